@@ -1,0 +1,47 @@
+# Test suites: every folder below <layer>/tests/ that holds *.cpp files becomes one
+# GoogleTest executable named <layer>_<folder>_tests, linked to the layer's library and the
+# shared test main. Files directly in <layer>/tests/ form <layer>_tests.
+
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+function(swivra_add_test_suites)
+  cmake_parse_arguments(ARG "" "LAYER;DIR" "LIBS;LABELS" ${ARGN})
+  if(NOT SWIVRA_BUILD_TESTS OR NOT EXISTS "${ARG_DIR}")
+    return()
+  endif()
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS "${ARG_DIR}/*")
+  set(groups "")
+  foreach(child ${children})
+    if(IS_DIRECTORY "${child}")
+      get_filename_component(group "${child}" NAME)
+      if(NOT group STREQUAL "data")
+        list(APPEND groups "${group}")
+      endif()
+    endif()
+  endforeach()
+  list(APPEND groups ".")
+  foreach(group ${groups})
+    file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/${group}/*.cpp" "${ARG_DIR}/${group}/*.h")
+    if(NOT sources)
+      continue()
+    endif()
+    if(group STREQUAL ".")
+      set(target ${ARG_LAYER}_tests)
+    else()
+      set(target ${ARG_LAYER}_${group}_tests)
+    endif()
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} swivra_test_main GTest::gtest GTest::gmock)
+    target_compile_definitions(${target} PRIVATE
+      SWIVRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      SWIVRA_SHARED_DIR="${SWIVRA_SHARED_DIR}"
+      SWIVRA_TEST_DATA_DIR="${ARG_DIR}/data")
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp")
+  endforeach()
+endfunction()
