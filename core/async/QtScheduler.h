@@ -10,6 +10,7 @@
 // The production scheduler: callbacks run on the thread that created it (the main thread) from
 // its Qt event loop, driven by one precise timer armed for the earliest pending callback. The
 // clock is the system's monotonic clock.
+// It must outlive everything that posts to it.
 class QtScheduler final : public QObject, public Scheduler
 {
     Q_OBJECT

@@ -23,6 +23,11 @@ struct OrderCase
     QStringList expectedOrder;
 };
 
+void PrintTo(const OrderCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
 class ManualSchedulerOrder : public ::testing::TestWithParam<OrderCase>
 {
 };

@@ -56,6 +56,11 @@ struct ValueCase
     AccessibilityValue::Kind kind;
 };
 
+void PrintTo(const ValueCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
 class AccessibilityValueKinds : public ::testing::TestWithParam<ValueCase>
 {
 };
