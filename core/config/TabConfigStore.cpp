@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -101,7 +102,14 @@ std::optional<TabMRUState> TabConfigStore::decodeMRU(const QByteArray &bytes)
 
 QByteArray TabConfigStore::encodeMRU(const TabMRUState &state)
 {
-    return QJsonDocument(toJson(state)).toJson(QJsonDocument::Compact);
+    // The recency file keeps its fields in declaration order, unsorted; QJsonObject would sort
+    // them, so the object is put together from its two compact arrays.
+    const QJsonObject object = toJson(state);
+    const auto compact = [&object](QLatin1StringView key) {
+        return QJsonDocument(object.value(key).toArray()).toJson(QJsonDocument::Compact);
+    };
+    return "{\"windowIDs\":" + compact(QLatin1StringView("windowIDs")) + ",\"appPIDs\":"
+        + compact(QLatin1StringView("appPIDs")) + '}';
 }
 
 bool TabConfigStore::writeAtomically(const QString &path, const QByteArray &bytes) const
