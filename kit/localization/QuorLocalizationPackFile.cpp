@@ -17,6 +17,11 @@ QuorResult<QByteArray, Error> failure(Error::Kind kind, const QString &path, con
     return QuorResult<QByteArray, Error>::failure({ kind, path, reason });
 }
 
+QString tooLarge()
+{
+    return QStringLiteral("the file is larger than a translation pack may be");
+}
+
 QHash<QString, QString> nonEmpty(const QHash<QString, QString> &entries)
 {
     QHash<QString, QString> kept;
@@ -50,6 +55,8 @@ QuorResult<QByteArray, Error> QuorLocalizationPackFile::read(const QString &path
         return failure(Error::Kind::fileRead, path, QStringLiteral("the file does not exist"));
     if (!info.isFile())
         return failure(Error::Kind::fileRead, path, QStringLiteral("not a regular file"));
+    if (info.size() > maximumBytes)
+        return failure(Error::Kind::fileRead, path, tooLarge());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(Error::Kind::fileRead, path, file.errorString());
