@@ -55,7 +55,7 @@ public:
     // bits unless the payload is nearly used up, so callers may check a group of reads at once.
     bool has(int count) const { return count <= valid; }
 
-    // The next `count` bits (0...56); has(count) must hold.
+    // The next `count` bits (0...32); has(count) must hold.
     uint32_t read(int count)
     {
         valid -= count;
