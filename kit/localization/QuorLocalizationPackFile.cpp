@@ -1,9 +1,9 @@
 #include "kit/localization/QuorLocalizationPackFile.h"
 
+#include "kit/foundation/QuorBoundedFile.h"
 #include "kit/localization/QuorLocalizationPack.h"
 #include "kit/localization/lzfse/LzfseDecoder.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,11 +15,6 @@ using Error = QuorLocalizationPackError;
 QuorResult<QByteArray, Error> failure(Error::Kind kind, const QString &path, const QString &reason)
 {
     return QuorResult<QByteArray, Error>::failure({ kind, path, reason });
-}
-
-QString tooLarge()
-{
-    return QStringLiteral("the file is larger than a translation pack may be");
 }
 
 QHash<QString, QString> nonEmpty(const QHash<QString, QString> &entries)
@@ -49,24 +44,10 @@ std::optional<QJsonObject> jsonObject(const QByteArray &json, QString *reason = 
 
 QuorResult<QByteArray, Error> QuorLocalizationPackFile::read(const QString &path)
 {
-    // A FIFO or device would block or never end, so only regular files (or links to one) are read.
-    const QFileInfo info(path);
-    if (!info.exists())
-        return failure(Error::Kind::fileRead, path, QStringLiteral("the file does not exist"));
-    if (!info.isFile())
-        return failure(Error::Kind::fileRead, path, QStringLiteral("not a regular file"));
-    if (info.size() > maximumBytes)
-        return failure(Error::Kind::fileRead, path, tooLarge());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(Error::Kind::fileRead, path, file.errorString());
-    const QByteArray contents = file.read(maximumBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return failure(Error::Kind::fileRead, path, file.errorString());
-    if (contents.size() > maximumBytes)
-        return failure(
-            Error::Kind::fileRead, path, QStringLiteral("the file is larger than a translation pack may be"));
-    return unpack(contents, info.suffix().toLower() == u"lzfse", path);
+    const auto contents = QuorBoundedFile::read(path, maximumBytes);
+    if (!contents)
+        return failure(Error::Kind::fileRead, path, contents.error().reason);
+    return unpack(*contents, QFileInfo(path).suffix().toLower() == u"lzfse", path);
 }
 
 QuorResult<QByteArray, Error> QuorLocalizationPackFile::unpack(
