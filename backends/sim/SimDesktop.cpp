@@ -17,6 +17,7 @@
 #include "kit/foundation/MemoryUserDefaults.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <atomic>
 
 using std::chrono::milliseconds;
@@ -272,12 +273,15 @@ void SimDesktop::setStackingOrder(const QList<quint32> &frontToBack)
 {
     QMutexLocker locker(&lock);
     QList<quint32> order;
+    QSet<quint32> placed;
     for (quint32 number : frontToBack) {
-        if (world.windows.contains(number) && !order.contains(number))
+        if (world.windows.contains(number) && !placed.contains(number)) {
             order << number;
+            placed.insert(number);
+        }
     }
     for (quint32 number : std::as_const(world.zOrder)) {
-        if (!order.contains(number))
+        if (!placed.contains(number))
             order << number;
     }
     world.zOrder = order;
