@@ -1,7 +1,8 @@
 #include "backends/sim/SimScenario.h"
 
+#include "kit/foundation/QuorBoundedFile.h"
+
 #include <QColor>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -780,12 +781,10 @@ SimScenario::Result SimScenario::parse(const QByteArray &json, Scheduler &schedu
 
 SimScenario::Result SimScenario::load(const QString &path, Scheduler &scheduler)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result::failure({ {}, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()) });
-    // Read one byte beyond the cap, so an oversized file (or one that grows) is refused without
-    // ever holding more.
-    return parse(file.read(maximumFileSize + 1), scheduler);
+    const auto contents = QuorBoundedFile::read(path, maximumFileSize);
+    if (!contents)
+        return Result::failure({ {}, QStringLiteral("cannot read %1: %2").arg(path, contents.error().reason) });
+    return parse(contents.value(), scheduler);
 }
 
 SimScenario::Result SimScenario::builtIn(Scheduler &scheduler)

@@ -249,6 +249,10 @@ TEST(SimScenario, CapsEverySizeBeforeActingOnIt)
     const auto missing = SimScenario::load(QStringLiteral("/no/such/scenario.json"), clock);
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.error().problem.startsWith(QStringLiteral("cannot read")));
+    // A folder stands for anything that is not a regular file (a FIFO would block the read).
+    const auto folder = SimScenario::load(QStringLiteral(SWIVRA_SOURCE_DIR), clock);
+    ASSERT_FALSE(folder);
+    EXPECT_TRUE(folder.error().problem.endsWith(QStringLiteral("not a regular file")));
 }
 
 } // namespace
