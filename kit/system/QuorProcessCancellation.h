@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMutex>
+#include <memory>
+
+class ChildProcess;
+
+// Cancels a process run from any thread. Cancelled before the run starts, nothing is launched;
+// cancelled during the run, the tool (and what it started) is asked to terminate, and the run
+// answers `cancelled` once it has exited. Cancelling is final.
+class QuorProcessCancellation
+{
+public:
+    QuorProcessCancellation() = default;
+    QuorProcessCancellation(const QuorProcessCancellation &) = delete;
+    QuorProcessCancellation &operator=(const QuorProcessCancellation &) = delete;
+
+    void cancel();
+    bool isCancelled() const;
+
+private:
+    friend class QuorProcessRunner;
+    // Remembers the running child; terminates it at once when cancel() came first.
+    void attach(const std::shared_ptr<ChildProcess> &child);
+
+    mutable QMutex lock;
+    bool cancelled = false;
+    std::weak_ptr<ChildProcess> process;
+};

@@ -1,0 +1,311 @@
+#include "QtPrinters.h"
+#include "kit/system/QuorProcessRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using RunResult = QuorResult<QuorProcessResult, QuorProcessError>;
+
+QByteArray patterned(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char('a' + (i * 7 + i / 26) % 26);
+    return bytes;
+}
+
+// Real /bin/sh children in a scratch folder; after every test no child of this process is left,
+// reaped or not.
+class ProcessRunnerFixture : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        int status = 0;
+        errno = 0;
+        EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "a child was left behind";
+        EXPECT_EQ(errno, ECHILD);
+    }
+
+    // `script` runs as `sh -c script sh arguments...`, so "$1" is the first argument.
+    QuorProcessRunner::Parameters shell(const QString &script, const QStringList &arguments = {})
+    {
+        QuorProcessRunner::Parameters parameters;
+        parameters.executable = u"/bin/sh"_qs;
+        parameters.arguments = QStringList { u"-c"_qs, script, u"sh"_qs } + arguments;
+        return parameters;
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = scratch.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir scratch;
+};
+
+TEST_F(ProcessRunnerFixture, KeepsTheLast32KiBOfEachStreamUnlessAllStdoutIsAsked)
+{
+    const QByteArray sent = patterned(100000);
+    const QString file = writeFile(u"data"_qs, sent);
+    for (bool full : { false, true }) {
+        SCOPED_TRACE(full ? "full stdout" : "tails");
+        auto parameters = shell(u"cat \"$1\"; cat \"$1\" >&2"_qs, { file });
+        parameters.captureFullStdout = full;
+        const RunResult result = QuorProcessRunner::run(parameters);
+        ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+        EXPECT_EQ(result->exitCode, 0);
+        EXPECT_EQ(result->stderrData, sent.right(32768));
+        EXPECT_EQ(result->stdoutData, full ? sent : sent.right(32768));
+    }
+}
+
+TEST_F(ProcessRunnerFixture, DrainsBothStreamsWhileTheyFillFarBeyondAPipe)
+{
+    // Alternating 64 KiB blocks: a runner that reads one stream to its end before the other
+    // leaves the child blocked on the full pipe of the other one.
+    const QByteArray block = patterned(65536);
+    const QString file = writeFile(u"block"_qs, block);
+    auto parameters = shell(u"i=0; while [ $i -lt 16 ]; do cat \"$1\"; cat \"$1\" >&2; i=$((i+1)); done"_qs, { file });
+    parameters.captureFullStdout = true;
+    qsizetype reported = 0;
+    parameters.onOutput = [&](const QString &text) { reported += text.size(); };
+
+    const RunResult result = QuorProcessRunner::run(parameters);
+    ASSERT_TRUE(result.hasValue());
+    EXPECT_EQ(result->stdoutData.size(), 16 * 65536);
+    EXPECT_EQ(result->stdoutData, block.repeated(16));
+    EXPECT_EQ(result->stderrData, block.right(32768));
+    EXPECT_EQ(reported, 2 * 16 * 65536);
+}
+
+TEST_F(ProcessRunnerFixture, ExitStatusIsAResultNotAnError)
+{
+    const std::pair<const char16_t *, qint32> cases[] = {
+        { u"exit 0", 0 },
+        { u"echo failing >&2; exit 1", 1 },
+        { u"exit 255", 255 },
+        { u"kill -KILL $$", SIGKILL },
+    };
+    for (const auto &[script, code] : cases) {
+        SCOPED_TRACE(QString::fromUtf16(script).toStdString());
+        const RunResult result = QuorProcessRunner::run(shell(QString::fromUtf16(script)));
+        ASSERT_TRUE(result.hasValue());
+        EXPECT_EQ(result->exitCode, code);
+    }
+    const RunResult failing = QuorProcessRunner::run(shell(u"echo failing >&2; exit 1"_qs));
+    EXPECT_EQ(failing->stderrString(), u"failing\n");
+}
+
+TEST_F(ProcessRunnerFixture, OnOutputGetsValidTextOnTheRunningThreadWhileBytesAreAllKept)
+{
+    auto parameters = shell(u"printf 'caf\\303\\251\\n'; printf '\\377\\376' >&2"_qs);
+    QStringList reported;
+    const auto runningThread = std::this_thread::get_id();
+    bool onRunningThread = true;
+    parameters.onOutput = [&](const QString &text) {
+        reported.append(text);
+        onRunningThread = onRunningThread && std::this_thread::get_id() == runningThread;
+    };
+    const RunResult result = QuorProcessRunner::run(parameters);
+    ASSERT_TRUE(result.hasValue());
+    EXPECT_EQ(reported.join(QString()), u"café\n");
+    EXPECT_TRUE(onRunningThread);
+    EXPECT_EQ(result->stderrData, QByteArray("\xFF\xFE"));
+    EXPECT_EQ(result->stderrString(), u"\uFFFD\uFFFD");
+}
+
+TEST_F(ProcessRunnerFixture, CancelledBeforeTheStartLaunchesNothing)
+{
+    const QString marker = scratch.filePath(u"marker"_qs);
+    auto parameters = shell(u"echo ran > \"$1\""_qs, { marker });
+    parameters.cancellation = std::make_shared<QuorProcessCancellation>();
+    parameters.cancellation->cancel();
+    const RunResult result = QuorProcessRunner::run(parameters);
+    ASSERT_FALSE(result.hasValue());
+    EXPECT_EQ(result.error().kind, QuorProcessError::Kind::cancelled);
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST_F(ProcessRunnerFixture, CancelledDuringTheRunTerminatesTheToolAndWhatItStarted)
+{
+    // The tool starts a helper, says which, and waits for it; cancelling must end both.
+    auto parameters = shell(u"sleep 300 & echo \"$!\"; wait"_qs);
+    parameters.cancellation = std::make_shared<QuorProcessCancellation>();
+    pid_t helper = 0;
+    parameters.onOutput = [&](const QString &text) {
+        helper = text.trimmed().toInt();
+        parameters.cancellation->cancel();
+    };
+    const RunResult result = QuorProcessRunner::run(parameters);
+    ASSERT_FALSE(result.hasValue());
+    EXPECT_EQ(result.error().kind, QuorProcessError::Kind::cancelled);
+    EXPECT_TRUE(parameters.cancellation->isCancelled());
+
+    ASSERT_GT(helper, 0);
+    // Waits for the helper's end (at once if it is gone already); it ends only if it was signalled.
+    const int helperExit = int(::syscall(SYS_pidfd_open, helper, 0));
+    if (helperExit >= 0) {
+        pollfd watched { helperExit, POLLIN, 0 };
+        EXPECT_EQ(::poll(&watched, 1, 60000), 1) << "the helper outlived the cancelled tool";
+        ::close(helperExit);
+    }
+}
+
+TEST_F(ProcessRunnerFixture, CancelledFromAnotherThreadAfterTheToolSpoke)
+{
+    auto parameters = shell(u"echo ready; exec sleep 300"_qs);
+    parameters.cancellation = std::make_shared<QuorProcessCancellation>();
+    std::mutex lock;
+    std::condition_variable spoke;
+    bool ready = false;
+    parameters.onOutput = [&](const QString &) {
+        std::lock_guard guard(lock);
+        ready = true;
+        spoke.notify_all();
+    };
+    std::optional<RunResult> result;
+    std::thread runner([&] { result = QuorProcessRunner::run(parameters); });
+    {
+        std::unique_lock guard(lock);
+        spoke.wait(guard, [&] { return ready; });
+    }
+    parameters.cancellation->cancel();
+    runner.join();
+    ASSERT_TRUE(result && !result->hasValue());
+    EXPECT_EQ(result->error().kind, QuorProcessError::Kind::cancelled);
+}
+
+TEST_F(ProcessRunnerFixture, ReturnsWhenTheToolExitsEvenIfAHelperKeepsThePipesOpen)
+{
+    // The helper inherits both pipes and outlives the tool; waiting for the pipes to end would
+    // wait for the helper.
+    const RunResult result = QuorProcessRunner::run(shell(u"sleep 100000 & echo \"$!\"; echo done >&2"_qs));
+    ASSERT_TRUE(result.hasValue());
+    EXPECT_EQ(result->exitCode, 0);
+    EXPECT_EQ(result->stderrData, "done\n");
+    const pid_t helper = result->stdoutString().trimmed().toInt();
+    ASSERT_GT(helper, 0);
+    ::kill(helper, SIGKILL);
+}
+
+TEST_F(ProcessRunnerFixture, LaunchFailuresAreReportedWithTheSystemReason)
+{
+    const QString notExecutable = writeFile(u"plain.txt"_qs, "echo no\n");
+    struct Case
+    {
+        const char *name;
+        QuorProcessRunner::Parameters parameters;
+        int errorCode;
+    };
+    QuorProcessRunner::Parameters missing;
+    missing.executable = u"/nonexistent/swivra-tool"_qs;
+    QuorProcessRunner::Parameters plainFile;
+    plainFile.executable = notExecutable;
+    auto missingDirectory = shell(u"true"_qs);
+    missingDirectory.workingDirectory = scratch.filePath(u"absent"_qs);
+    auto fileAsDirectory = shell(u"true"_qs);
+    fileAsDirectory.workingDirectory = notExecutable;
+    auto nulArgument = shell(u"true"_qs, { QStringView(u"a\0b", 3).toString() });
+    auto keyWithEquals = shell(u"true"_qs);
+    keyWithEquals.environment = QHash<QString, QString> { { u"PATH=/tmp:"_qs, u"x"_qs } };
+    auto emptyKey = shell(u"true"_qs);
+    emptyKey.environment = QHash<QString, QString> { { QString(), u"x"_qs } };
+    const Case cases[] = {
+        { "missing executable", missing, ENOENT },
+        { "file that is not executable", plainFile, EACCES },
+        { "missing working directory", missingDirectory, ENOENT },
+        { "working directory that is a file", fileAsDirectory, ENOTDIR },
+        { "argument with NUL", nulArgument, EINVAL },
+        { "environment key with '='", keyWithEquals, EINVAL },
+        { "empty environment key", emptyKey, EINVAL },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = QuorProcessRunner::run(c.parameters);
+        ASSERT_FALSE(result.hasValue());
+        EXPECT_EQ(result.error().kind, QuorProcessError::Kind::launchFailed);
+        EXPECT_EQ(result.error().systemErrorCode, c.errorCode);
+        EXPECT_FALSE(result.error().systemMessage.isEmpty());
+        EXPECT_TRUE(
+            result.error().description(QuorLanguage::en).contains(QDir(c.parameters.executable).absolutePath()));
+    }
+}
+
+TEST_F(ProcessRunnerFixture, EnvironmentIsInheritedOrMerged)
+{
+    qputenv("SWIVRA_TEST_INHERITED", "kept");
+    qputenv("SWIVRA_TEST_OVERRIDDEN", "old");
+    qunsetenv("SWIVRA_TEST_GIVEN");
+    const QString script
+        = u"printf '%s|%s|%s' \"$SWIVRA_TEST_INHERITED\" \"$SWIVRA_TEST_GIVEN\" \"$SWIVRA_TEST_OVERRIDDEN\""_qs;
+    const std::pair<std::optional<QHash<QString, QString>>, const char *> cases[] = {
+        { std::nullopt, "kept||old" },
+        { QHash<QString, QString> {}, "kept||old" },
+        { QHash<QString, QString> {
+              { u"SWIVRA_TEST_GIVEN"_qs, u"given value"_qs }, { u"SWIVRA_TEST_OVERRIDDEN"_qs, u"new"_qs } },
+            "kept|given value|new" },
+    };
+    for (const auto &[environment, expected] : cases) {
+        SCOPED_TRACE(expected);
+        auto parameters = shell(script);
+        parameters.environment = environment;
+        const RunResult result = QuorProcessRunner::run(parameters);
+        ASSERT_TRUE(result.hasValue());
+        EXPECT_EQ(result->stdoutData, expected);
+    }
+    qunsetenv("SWIVRA_TEST_INHERITED");
+    qunsetenv("SWIVRA_TEST_OVERRIDDEN");
+}
+
+TEST_F(ProcessRunnerFixture, StartsInTheWorkingDirectory)
+{
+    auto parameters = shell(u"pwd -P"_qs);
+    parameters.workingDirectory = scratch.path();
+    const RunResult result = QuorProcessRunner::run(parameters);
+    ASSERT_TRUE(result.hasValue());
+    EXPECT_EQ(result->stdoutString(), QDir(scratch.path()).canonicalPath() + u'\n');
+}
+
+TEST_F(ProcessRunnerFixture, ToolGetsNullInputNoStrayDescriptorsAndDefaultSignals)
+{
+    // A descriptor opened without close-on-exec, and SIGPIPE ignored, as other code in the
+    // application might leave them.
+    const int stray = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(stray, 0);
+    const auto previousPipeHandler = ::signal(SIGPIPE, SIG_IGN);
+    const RunResult result = QuorProcessRunner::run(
+        shell(u"readlink /proc/self/fd/0; if [ -e /proc/self/fd/$1 ]; then echo leaked; else echo closed; fi; "
+              "grep SigIgn /proc/self/status"_qs,
+            { QString::number(stray) }));
+    ::signal(SIGPIPE, previousPipeHandler);
+    ::close(stray);
+    ASSERT_TRUE(result.hasValue());
+    const QStringList lines = result->stdoutString().split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], u"/dev/null");
+    EXPECT_EQ(lines[1], u"closed");
+    ASSERT_TRUE(lines[2].startsWith(u"SigIgn:"));
+    const quint64 ignored = lines[2].mid(7).trimmed().toULongLong(nullptr, 16);
+    EXPECT_EQ(ignored & (quint64(1) << (SIGPIPE - 1)), 0u) << "SIGPIPE stays ignored in the tool";
+}
+
+} // namespace
