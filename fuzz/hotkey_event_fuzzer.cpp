@@ -2,6 +2,7 @@
 // of any length and content. The manager must answer without crashing, take only its own events
 // and run an action only for an identifier it registered.
 #include "kit/system/QuorGlobalHotkeyManager.h"
+#include "platform/KeyCodes.h"
 
 #include <cstdint>
 #include <cstring>
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int runs = 0;
     {
         QuorGlobalHotkeyManager manager(host, [&](std::function<void()> task) { posted.push_back(std::move(task)); });
-        const auto id = manager.registerHotkey({ 48, HotkeyHost::optionModifier }, [&] { ++runs; });
+        const auto id = manager.registerHotkey({ KeyCodes::tab, HotkeyHost::optionModifier }, [&] { ++runs; });
         check(id == 1u);
 
         HotkeyEvent event;

@@ -67,7 +67,7 @@ enum class HotkeyHandlerReference : quint64 {};
 
 // Port: system-wide keyboard shortcuts that fire while any application is frontmost.
 //
-// A hot key is a virtual key code (the platform's codes: Tab 48, W 13, ...) with a modifier mask
+// A hot key is a virtual key code (platform/KeyCodes.h) with a modifier mask
 // in the Carbon layout below, registered under a HotkeyIdentifier. Registration fails (absent)
 // when the platform refuses the combination, for example because another application or an
 // earlier registration already owns it. Pressing a registered hot key delivers a HotkeyEvent to

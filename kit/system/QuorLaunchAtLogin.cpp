@@ -17,7 +17,11 @@ private:
     static QString unavailable() { return QStringLiteral("no login-item service is installed"); }
 };
 
-using Installed = QuorInstalledPort<LoginItem, NoLoginItem>;
+QuorInstalledPort<LoginItem, NoLoginItem> &installed()
+{
+    static QuorInstalledPort<LoginItem, NoLoginItem> port;
+    return port;
+}
 
 Q_LOGGING_CATEGORY(loginItemLog, "quor.system.loginitem")
 
@@ -25,12 +29,12 @@ Q_LOGGING_CATEGORY(loginItemLog, "quor.system.loginitem")
 
 bool QuorLaunchAtLogin::isEnabled()
 {
-    return Installed::shared()->status() == LoginItem::Status::enabled;
+    return installed().shared()->status() == LoginItem::Status::enabled;
 }
 
 bool QuorLaunchAtLogin::setEnabled(bool enabled)
 {
-    const auto loginItem = Installed::shared();
+    const auto loginItem = installed().shared();
     const auto outcome = enabled ? loginItem->registerService() : loginItem->unregisterService();
     // Callers only learn success or failure; the system's reason is kept for diagnosis.
     if (!outcome.succeeded)
@@ -40,5 +44,5 @@ bool QuorLaunchAtLogin::setEnabled(bool enabled)
 
 std::shared_ptr<LoginItem> QuorLaunchAtLogin::install(std::shared_ptr<LoginItem> loginItem)
 {
-    return Installed::install(std::move(loginItem));
+    return installed().install(std::move(loginItem));
 }

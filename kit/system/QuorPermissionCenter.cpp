@@ -1,7 +1,7 @@
 #include "kit/system/QuorPermissionCenter.h"
 
-#include "kit/foundation/QuorDesktopServices.h"
 #include "kit/foundation/QuorInstalledPort.h"
+#include "kit/foundation/QuorStandardDesktopServices.h"
 
 namespace {
 
@@ -12,26 +12,30 @@ public:
     bool preflightScreenCapture() override { return false; }
 };
 
-using Installed = QuorInstalledPort<Permissions, NothingGranted>;
+QuorInstalledPort<Permissions, NothingGranted> &installed()
+{
+    static QuorInstalledPort<Permissions, NothingGranted> port;
+    return port;
+}
 
 } // namespace
 
 bool QuorPermissionCenter::isAccessibilityGranted(bool prompt)
 {
-    return Installed::shared()->isAccessibilityTrusted(prompt);
+    return installed().shared()->isAccessibilityTrusted(prompt);
 }
 
 bool QuorPermissionCenter::isScreenRecordingGranted()
 {
-    return Installed::shared()->preflightScreenCapture();
+    return installed().shared()->preflightScreenCapture();
 }
 
 bool QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind kind)
 {
-    return QuorDesktopServices::shared()->openURL(settingsURL(kind));
+    return QuorStandardDesktopServices::shared()->openURL(settingsURL(kind));
 }
 
 std::shared_ptr<Permissions> QuorPermissionCenter::install(std::shared_ptr<Permissions> permissions)
 {
-    return Installed::install(std::move(permissions));
+    return installed().install(std::move(permissions));
 }

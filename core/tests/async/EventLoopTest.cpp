@@ -55,22 +55,24 @@ TEST(QtScheduler, RunsCallbacksOnItsThreadInDueOrder)
     };
     const milliseconds start = scheduler.uptime();
 
-    scheduler.postDelayed(30ms, [&] {
-        note("30ms")();
+    // Gaps far wider than any scheduling hiccup on a loaded machine, so the order under test is
+    // the due order and not an accident of timing.
+    scheduler.postDelayed(400ms, [&] {
+        note("400ms")();
         waiter.done();
     });
     scheduler.postDelayed(10ms, note("10ms"));
     const auto cancelled = scheduler.postDelayed(5ms, note("cancelled"));
     scheduler.post(note("now"));
-    std::thread([&] { scheduler.postDelayed(20ms, note("20ms from a thread")); }).join();
+    std::thread([&] { scheduler.postDelayed(200ms, note("200ms from a thread")); }).join();
     EXPECT_TRUE(scheduler.cancel(cancelled));
     EXPECT_TRUE(ran.isEmpty()) << "nothing runs inside post";
 
     ASSERT_TRUE(waiter.run());
 
-    EXPECT_EQ(ran, (QStringList { "now", "10ms", "20ms from a thread", "30ms" }));
+    EXPECT_EQ(ran, (QStringList { "now", "10ms", "200ms from a thread", "400ms" }));
     EXPECT_TRUE(allOnMainThread);
-    EXPECT_GE(scheduler.uptime() - start, 30ms);
+    EXPECT_GE(scheduler.uptime() - start, 400ms);
 }
 
 TEST(ThreadPoolExecutor, BoundedConcurrencyWithResultsOnTheMainThread)

@@ -1,4 +1,5 @@
 #include "core/config/TabConfigStore.h"
+#include "core/tests/config/ConfigPrinters.h"
 #include "core/tests/config/FileTreeSnapshot.h"
 
 #include <QTemporaryDir>

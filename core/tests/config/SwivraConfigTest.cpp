@@ -1,5 +1,7 @@
 #include "core/config/SwivraConfig.h"
 
+#include "core/tests/config/ConfigPrinters.h"
+
 #include <QJsonDocument>
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "core/config/TabConfigStore.h"
 
+#include "core/tests/config/ConfigPrinters.h"
 #include "core/tests/config/FileTreeSnapshot.h"
 
 #include <QRegularExpression>
@@ -10,11 +11,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <thread>
-
-void PrintTo(const SwivraConfig &config, std::ostream *os)
-{
-    *os << TabConfigStore::encodeConfig(config).toStdString();
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "kit/system/QuorGlobalHotkeyManager.h"
 #include "kit/system/QuorHotkeyDescriptor.h"
+#include "platform/KeyCodes.h"
 
 #include <QJsonDocument>
 #include <deque>
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr quint32 keyW = 13;
-constexpr quint32 keyTab = 48;
+constexpr quint32 keyW = KeyCodes::w;
+constexpr quint32 keyTab = KeyCodes::tab;
 
 QJsonValue parse(const char *json)
 {

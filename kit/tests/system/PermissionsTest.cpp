@@ -1,8 +1,9 @@
 #include "QtPrinters.h"
-#include "kit/foundation/QuorDesktopServices.h"
+#include "kit/foundation/QuorStandardDesktopServices.h"
 #include "kit/system/QuorLaunchAtLogin.h"
 #include "kit/system/QuorPermissionCenter.h"
 #include "kit/system/QuorSystemPermissionKind.h"
+#include "testing/FakeDesktopServices.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -28,21 +29,6 @@ public:
     bool screenCapture = false;
     std::vector<bool> prompts;
     int preflights = 0;
-};
-
-// Imitates the desktop's URL handler: records what it was asked to open.
-class FakeDesktopServices final : public DesktopServices
-{
-public:
-    bool openURL(const QUrl &url) override
-    {
-        opened.push_back(url);
-        return accepts;
-    }
-    bool revealInFileManager(const QString &) override { return accepts; }
-
-    bool accepts = true;
-    std::vector<QUrl> opened;
 };
 
 // Imitates the login-item service: a status, and register/unregister that succeed or fail.
@@ -118,13 +104,13 @@ protected:
     void SetUp() override
     {
         previousPermissions = QuorPermissionCenter::install(permissions);
-        previousDesktop = QuorDesktopServices::install(desktop);
+        previousDesktop = QuorStandardDesktopServices::install(desktop);
         previousLoginItem = QuorLaunchAtLogin::install(loginItem);
     }
     void TearDown() override
     {
         QuorPermissionCenter::install(previousPermissions);
-        QuorDesktopServices::install(previousDesktop);
+        QuorStandardDesktopServices::install(previousDesktop);
         QuorLaunchAtLogin::install(previousLoginItem);
     }
 
@@ -156,9 +142,9 @@ TEST_F(InstalledPortsFixture, OpensThePaneOfTheKind)
     EXPECT_TRUE(QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind::screenRecording));
     desktop->accepts = false;
     EXPECT_FALSE(QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind::accessibility));
-    ASSERT_EQ(desktop->opened.size(), 2u);
-    EXPECT_EQ(desktop->opened[0], settingsURL(QuorSystemPermissionKind::screenRecording));
-    EXPECT_EQ(desktop->opened[1], settingsURL(QuorSystemPermissionKind::accessibility));
+    ASSERT_EQ(desktop->openedURLs.size(), 2u);
+    EXPECT_EQ(desktop->openedURLs[0], settingsURL(QuorSystemPermissionKind::screenRecording));
+    EXPECT_EQ(desktop->openedURLs[1], settingsURL(QuorSystemPermissionKind::accessibility));
 }
 
 TEST_F(InstalledPortsFixture, LaunchAtLoginIsEnabledOnlyWhenTheSystemSaysEnabled)
@@ -191,7 +177,7 @@ TEST_F(InstalledPortsFixture, SetEnabledRegistersOrUnregistersAndReportsRefusalA
 TEST(InstalledPortDefaults, NothingInstalledMeansNothingGrantedOpenedOrEnabled)
 {
     const auto permissions = QuorPermissionCenter::install(nullptr);
-    const auto desktop = QuorDesktopServices::install(nullptr);
+    const auto desktop = QuorStandardDesktopServices::install(nullptr);
     const auto loginItem = QuorLaunchAtLogin::install(nullptr);
 
     EXPECT_FALSE(QuorPermissionCenter::isAccessibilityGranted(true));
@@ -202,7 +188,7 @@ TEST(InstalledPortDefaults, NothingInstalledMeansNothingGrantedOpenedOrEnabled)
     EXPECT_FALSE(QuorLaunchAtLogin::setEnabled(false));
 
     QuorPermissionCenter::install(permissions);
-    QuorDesktopServices::install(desktop);
+    QuorStandardDesktopServices::install(desktop);
     QuorLaunchAtLogin::install(loginItem);
 }
 
