@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <variant>
 
@@ -33,7 +34,7 @@ public:
     }
 
 private:
-    template<size_t I, typename V>
+    template<std::size_t I, typename V>
     QuorResult(std::in_place_index_t<I> index, V &&v)
         : storage(index, std::forward<V>(v))
     {
