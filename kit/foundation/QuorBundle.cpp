@@ -1,0 +1,61 @@
+#include "kit/foundation/QuorBundle.h"
+
+#include <QFileInfo>
+
+// The resources compiled into the kit library; a static library needs them registered by hand.
+static void initBundleResources()
+{
+    Q_INIT_RESOURCE(bundle);
+}
+
+QuorBundle::QuorBundle(QVariantMap info, QString resourceDirectory)
+    : info(std::move(info))
+    , resources(std::move(resourceDirectory))
+{ }
+
+const QuorBundle &QuorBundle::main()
+{
+    static const QuorBundle bundle = [] {
+        initBundleResources();
+        return QuorBundle(
+            {
+                { QStringLiteral("CFBundleShortVersionString"), QStringLiteral(SWIVRA_VERSION) },
+                { QStringLiteral("CFBundleVersion"), QStringLiteral(SWIVRA_BUILD_NUMBER) },
+                { QStringLiteral("CFBundleDisplayName"), QStringLiteral("Swivra") },
+                { QStringLiteral("CFBundleName"), QStringLiteral("Swivra") },
+                { QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.calderra.swivra") },
+            },
+            QStringLiteral(":/bundle"));
+    }();
+    return bundle;
+}
+
+std::optional<QVariant> QuorBundle::objectForInfoDictionaryKey(const QString &key) const
+{
+    const auto found = info.constFind(key);
+    if (found == info.cend())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<QString> QuorBundle::trimmedString(const QString &key) const
+{
+    const auto value = objectForInfoDictionaryKey(key);
+    if (!value || value->typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString trimmed = value->toString().trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+std::optional<QString> QuorBundle::pathForResource(const QString &name, const QString &extension) const
+{
+    if (resources.isEmpty() || name.isEmpty())
+        return std::nullopt;
+    const QString fileName = extension.isEmpty() ? name : name % u'.' % extension;
+    const QString path = resources % u'/' % fileName;
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
+}

@@ -1,0 +1,213 @@
+#include "kit/feedback/QuorFeedbackSheetState.h"
+
+#include "kit/feedback/QuorFeedbackService.h"
+#include "kit/feedback/QuorFeedbackSession.h"
+#include "kit/tests/feedback/LocalHttpServer.h"
+#include "testing/EventLoopWait.h"
+#include "testing/FakeDesktopServices.h"
+#include "testing/FakePasteboard.h"
+#include "testing/SignalCounter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString tooManyText = "You can attach up to 5 screenshots.";
+const QString tooLargeText = "Each screenshot must be smaller than 5 MB.";
+const QString pastedHint = "Screenshot pasted from clipboard.";
+const QString noImageHint = "No image found on the clipboard right now. Take a screenshot first, then click Paste.";
+
+class SheetFixture : public ::testing::Test
+{
+protected:
+    std::unique_ptr<QuorFeedbackSheetState> makeSheet(
+        QuorLanguage language = QuorLanguage::en, std::optional<QString> baseURL = "https://site.example")
+    {
+        return std::make_unique<QuorFeedbackSheetState>(QuorFeedbackSheetState::Options {
+            .appName = "Swivra",
+            .version = { "1.4.2", "57" },
+            .language = language,
+            .baseURL = std::move(baseURL),
+            .pasteboard = &pasteboard,
+            .workspace = &desktop,
+            .session = &session,
+        });
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    FakePasteboard pasteboard;
+    FakeDesktopServices desktop;
+    QuorFeedbackSession session;
+    QTemporaryDir folder;
+};
+
+TEST_F(SheetFixture, StartsEmptyWithFeatureSelected)
+{
+    auto sheet = makeSheet();
+    EXPECT_EQ(sheet->kind(), QuorFeedbackKind::feature);
+    EXPECT_TRUE(sheet->email().isEmpty());
+    EXPECT_TRUE(sheet->screenshots().isEmpty());
+    EXPECT_FALSE(sheet->isSubmitting());
+    EXPECT_EQ(sheet->errorMessage(), std::nullopt);
+    EXPECT_EQ(sheet->statusHint(), std::nullopt);
+    EXPECT_EQ(sheet->receipt(), std::nullopt);
+}
+
+TEST_F(SheetFixture, PasteAttachesTheClipboardImageOrExplains)
+{
+    auto sheet = makeSheet();
+    SignalCounter screenshotsChanged(sheet.get(), &QuorFeedbackSheetState::screenshotsChanged);
+
+    sheet->pasteFromClipboard();
+    EXPECT_EQ(sheet->statusHint(), noImageHint);
+    EXPECT_TRUE(sheet->screenshots().isEmpty());
+
+    pasteboard.typed.insert("image/png", QByteArray(QuorFeedbackService::maxScreenshotBytes + 1, 'p'));
+    sheet->pasteFromClipboard();
+    EXPECT_EQ(sheet->errorMessage(), tooLargeText);
+    EXPECT_TRUE(sheet->screenshots().isEmpty());
+
+    pasteboard.typed.insert("image/png", QByteArray(QuorFeedbackService::maxScreenshotBytes, 'p'));
+    sheet->pasteFromClipboard();
+    EXPECT_EQ(sheet->errorMessage(), std::nullopt);
+    EXPECT_EQ(sheet->statusHint(), pastedHint);
+    ASSERT_EQ(sheet->screenshots().size(), 1);
+    EXPECT_EQ(sheet->screenshots()[0].mimeType, u"image/png");
+    EXPECT_EQ(screenshotsChanged.size(), 1);
+
+    for (int i = 0; i < 4; ++i)
+        sheet->pasteFromClipboard();
+    EXPECT_EQ(sheet->screenshots().size(), 5);
+    sheet->pasteFromClipboard();
+    EXPECT_EQ(sheet->screenshots().size(), 5);
+    EXPECT_EQ(sheet->errorMessage(), tooManyText);
+}
+
+TEST_F(SheetFixture, HintsFollowTheSheetsLanguage)
+{
+    auto sheet = makeSheet(QuorLanguage::tr);
+    sheet->pasteFromClipboard();
+    EXPECT_EQ(sheet->statusHint(),
+        u"Panoda görsel bulunamadı. Önce ekran görüntüsü alıp ardından Panodan Yapıştır'a tıklayın.");
+    pasteboard.typed.insert("image/png", "png");
+    sheet->pasteFromClipboard();
+    EXPECT_EQ(sheet->statusHint(), u"Panodaki ekran görüntüsü eklendi.");
+}
+
+TEST_F(SheetFixture, ChosenFilesAreAttachedInOrderWithinTheLimits)
+{
+    auto sheet = makeSheet();
+    const QStringList paths {
+        writeFile("one.JPG", "jpeg bytes"),
+        folder.filePath("missing.png"),
+        writeFile("empty.png", ""),
+        writeFile("huge.png", QByteArray(QuorFeedbackService::maxScreenshotBytes + 1, 'h')),
+        writeFile("two.webp", "webp bytes"),
+        writeFile("three.gif", "gif bytes"),
+        writeFile("four.bmp", "bmp bytes"),
+        writeFile("five.jpeg", QByteArray(QuorFeedbackService::maxScreenshotBytes, 'j')),
+        writeFile("six.png", "png bytes"),
+        writeFile("seven.png", "png bytes"),
+    };
+    sheet->addChosenFiles(paths);
+    QStringList attached;
+    for (const auto &screenshot : sheet->screenshots())
+        attached.append(screenshot.filename + ' ' + screenshot.mimeType);
+    EXPECT_EQ(attached,
+        (QStringList { "one.JPG image/jpeg", "two.webp image/webp", "three.gif image/gif", "four.bmp image/png",
+            "five.jpeg image/jpeg" }));
+    EXPECT_EQ(sheet->screenshots()[0].data, "jpeg bytes");
+    // The sixth file stops the run with the count message.
+    EXPECT_EQ(sheet->errorMessage(), tooManyText);
+}
+
+TEST_F(SheetFixture, AnOversizedChoiceIsReportedAndTheRestStillAttached)
+{
+    auto sheet = makeSheet();
+    sheet->addChosenFiles({ writeFile("huge.png", QByteArray(QuorFeedbackService::maxScreenshotBytes + 1, 'h')),
+        writeFile("fine.png", "ok") });
+    ASSERT_EQ(sheet->screenshots().size(), 1);
+    EXPECT_EQ(sheet->screenshots()[0].filename, u"fine.png");
+    EXPECT_EQ(sheet->errorMessage(), tooLargeText);
+
+    // A later choice starts without the old message.
+    sheet->addChosenFiles({ writeFile("more.png", "ok") });
+    EXPECT_EQ(sheet->errorMessage(), std::nullopt);
+
+    const QUuid first = sheet->screenshots()[0].id;
+    sheet->removeScreenshot(first);
+    ASSERT_EQ(sheet->screenshots().size(), 1);
+    EXPECT_EQ(sheet->screenshots()[0].filename, u"more.png");
+}
+
+TEST_F(SheetFixture, OpenInBrowserUsesTheFormsKind)
+{
+    auto sheet = makeSheet(QuorLanguage::tr);
+    sheet->setKind(QuorFeedbackKind::bug);
+    sheet->openInBrowser();
+    ASSERT_EQ(desktop.openedURLs.size(), 1);
+    EXPECT_EQ(desktop.openedURLs[0].path(), u"/tr/geri-bildirim");
+    EXPECT_TRUE(desktop.openedURLs[0].query().contains(u"type=bug"));
+}
+
+TEST_F(SheetFixture, SendingShowsProgressThenTheReceipt)
+{
+    LocalHttpServer server({ .status = 201, .body = R"({"reference_code":"FB-9","message":"Merci"})" });
+    auto sheet = makeSheet(QuorLanguage::en, server.baseURL());
+    sheet->setKind(QuorFeedbackKind::bug);
+    sheet->setEmail("ada@example.org");
+    sheet->setSenderName("Ada");
+    sheet->setSubject("Crash");
+    sheet->setMessage("It crashes when I press Tab twice.");
+    pasteboard.typed.insert("image/png", "png");
+    sheet->pasteFromClipboard();
+
+    sheet->send();
+    EXPECT_TRUE(sheet->isSubmitting());
+    sheet->send(); // ignored while the first one runs
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isSubmitting(); }));
+    ASSERT_EQ(sheet->receipt(), (QuorFeedbackReceipt { "FB-9", 1, "Merci" }));
+    EXPECT_EQ(sheet->errorMessage(), std::nullopt);
+    EXPECT_EQ(server.requests().size(), 1);
+
+    sheet->startAnother();
+    EXPECT_EQ(sheet->receipt(), std::nullopt);
+    EXPECT_TRUE(sheet->message().isEmpty());
+    EXPECT_TRUE(sheet->subject().isEmpty());
+    EXPECT_TRUE(sheet->screenshots().isEmpty());
+    EXPECT_EQ(sheet->email(), u"ada@example.org");
+    EXPECT_EQ(sheet->senderName(), u"Ada");
+    EXPECT_EQ(sheet->kind(), QuorFeedbackKind::bug);
+}
+
+TEST_F(SheetFixture, AFailureKeepsTheInputAndShowsTheText)
+{
+    LocalHttpServer server({ .status = 422, .reason = "Unprocessable Entity", .body = R"({"message":"Blocked"})" });
+    auto sheet = makeSheet(QuorLanguage::en, server.baseURL());
+    sheet->setEmail("ada@example.org");
+    sheet->setMessage("short");
+    sheet->send();
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isSubmitting(); }));
+    EXPECT_EQ(sheet->errorMessage(), u"Please write a bit more detail (at least 10 characters).");
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    sheet->setMessage("Long enough this time.");
+    sheet->send();
+    EXPECT_EQ(sheet->errorMessage(), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isSubmitting(); }));
+    EXPECT_EQ(sheet->errorMessage(), u"Blocked");
+    EXPECT_EQ(sheet->receipt(), std::nullopt);
+    EXPECT_EQ(sheet->message(), u"Long enough this time.");
+    EXPECT_EQ(sheet->email(), u"ada@example.org");
+}
+
+} // namespace
