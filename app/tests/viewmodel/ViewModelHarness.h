@@ -1,0 +1,241 @@
+#pragma once
+
+#include "app/overlays/AltTabOverlayController.h"
+#include "app/overlays/DockPreviewController.h"
+#include "app/viewmodel/StudioWindowPresence.h"
+#include "app/viewmodel/TabStudioViewModel.h"
+#include "backends/sim/SimDesktop.h"
+#include "backends/sim/SimTimedExecutor.h"
+#include "core/async/ManualScheduler.h"
+#include "kit/foundation/QuorStandardDesktopServices.h"
+#include "kit/localization/QuorLanguage.h"
+#include "kit/logging/QuorAppLogger.h"
+#include "kit/system/QuorLaunchAtLogin.h"
+#include "kit/system/QuorPermissionCenter.h"
+#include "kit/tests/system/FakeHotkeyHost.h"
+#include "platform/LoginItem.h"
+#include "platform/Permissions.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// Imitates the permission checks of the simulated desktop: the same grants its taps and
+// accessibility tree obey; counts the prompts.
+class SimPermissions final : public Permissions
+{
+public:
+    explicit SimPermissions(SimDesktop &desktop)
+        : desktop(desktop)
+    { }
+    bool isAccessibilityTrusted(bool prompt) override
+    {
+        prompts += prompt ? 1 : 0;
+        return desktop.isAccessibilityGranted();
+    }
+    bool preflightScreenCapture() override { return desktop.isScreenRecordingGranted(); }
+
+    SimDesktop &desktop;
+    int prompts = 0;
+};
+
+// Imitates the login-item service: a status that registering changes unless `refuses` is set.
+class FakeLoginItem final : public LoginItem
+{
+public:
+    Status status() const override { return current; }
+    Outcome registerService() override
+    {
+        if (refuses)
+            return Outcome::failure(QStringLiteral("Operation not permitted"));
+        current = Status::enabled;
+        return Outcome::success();
+    }
+    Outcome unregisterService() override
+    {
+        if (refuses)
+            return Outcome::failure(QStringLiteral("Operation not permitted"));
+        current = Status::notRegistered;
+        return Outcome::success();
+    }
+
+    Status current = Status::notRegistered;
+    bool refuses = false;
+};
+
+// Records what the view model asks of the switcher panel.
+class RecordingSwitcherOverlay final : public AltTabOverlayController
+{
+public:
+    void show(bool activateForTyping) override
+    {
+        shows.append(activateForTyping);
+        panelCreated = true;
+        visible = true;
+    }
+    void updateLayoutIfVisible() override { layoutUpdates += visible ? 1 : 0; }
+    bool hasPanel() const override { return panelCreated; }
+    void orderOutPanel() override
+    {
+        visible = false;
+        ++orderOuts;
+    }
+
+    QList<bool> shows;
+    bool panelCreated = false;
+    bool visible = false;
+    int layoutUpdates = 0;
+    int orderOuts = 0;
+};
+
+// Records what the view model asks of the Dock preview panel.
+class RecordingDockOverlay final : public DockPreviewController
+{
+public:
+    void show(const DockHoverTarget &target, int windowCount) override
+    {
+        shows.append({ target, windowCount });
+        panelCreated = true;
+        visible = true;
+    }
+    bool hasPanel() const override { return panelCreated; }
+    bool isPanelVisible() const override { return visible; }
+    QRectF panelFrame() const override { return frame; }
+    void orderOutPanel() override
+    {
+        visible = false;
+        ++orderOuts;
+    }
+
+    QList<std::pair<DockHoverTarget, int>> shows;
+    bool panelCreated = false;
+    bool visible = false;
+    QRectF frame { 500, 100, 400, 200 };
+    int orderOuts = 0;
+};
+
+class FakeStudioWindows final : public StudioWindowPresence
+{
+public:
+    bool isStudioWindowOpen() const override { return open; }
+    bool open = false;
+};
+
+// The titles of a list, in order, for readable comparisons.
+inline QStringList titles(const QList<TabWindowItem> &windows)
+{
+    QStringList result;
+    for (const TabWindowItem &window : windows)
+        result.append(window.title);
+    return result;
+}
+
+// A simulated desktop with the manual clock, the kit's ports installed over it, and a view model
+// built on demand. Executors spend their work in the desktop's virtual time, so advancing the
+// clock runs enumerations, captures and saves where a real machine would.
+class ViewModelHarness
+{
+public:
+    ViewModelHarness()
+        : desktop(SimDesktop::create(clock))
+        , accessibilityExecutor(clock, 8)
+        , thumbnailExecutor(clock, 1)
+        , utilityExecutor(clock, 1)
+    {
+        desktop->addScreen(QRectF(0, 0, 1440, 900));
+        permissions = std::make_shared<SimPermissions>(*desktop);
+        loginItem = std::make_shared<FakeLoginItem>();
+        previousPermissions = QuorPermissionCenter::install(permissions);
+        previousLoginItem = QuorLaunchAtLogin::install(loginItem);
+        previousDesktopServices = QuorStandardDesktopServices::install(desktop->sharedPort(desktop->desktopServices()));
+        QuorLanguage::setCurrent(QuorLanguage::en);
+        logger = std::make_shared<QuorAppLogger>(
+            QuorAppLogger::Options { .appName = QStringLiteral("Swivra"), .directory = folder.filePath("logs") });
+    }
+
+    ~ViewModelHarness()
+    {
+        model.reset();
+        QuorPermissionCenter::install(previousPermissions);
+        QuorLaunchAtLogin::install(previousLoginItem);
+        QuorStandardDesktopServices::install(previousDesktopServices);
+    }
+
+    TabConfigStore store() const { return TabConfigStore(folder.path()); }
+
+    TabStudioViewModel &start()
+    {
+        TabStudioDependencies dependencies {
+            .windowServer = desktop->windowServer(),
+            .workspace = desktop->workspace(),
+            .displays = desktop->displays(),
+            .accessibility = desktop->accessibility(),
+            .eventTapHost = desktop->eventTapHost(),
+            .eventMonitors = desktop->eventMonitors(),
+            .screenCapture = desktop->screenCapture(),
+            .hotkeyHost = hotkeys,
+            .desktopServices = desktop->desktopServices(),
+            .scheduler = clock,
+            .accessibilityExecutor = accessibilityExecutor,
+            .thumbnailExecutor = thumbnailExecutor,
+            .utilityExecutor = utilityExecutor,
+            .configStore = store(),
+            .logger = logger,
+            .makeSwitcherOverlay =
+                [this](TabStudioViewModel &) {
+                    auto overlay = std::make_unique<RecordingSwitcherOverlay>();
+                    switcherOverlay = overlay.get();
+                    return overlay;
+                },
+            .makeDockPreviewOverlay =
+                [this](TabStudioViewModel &) {
+                    auto overlay = std::make_unique<RecordingDockOverlay>();
+                    dockOverlay = overlay.get();
+                    return overlay;
+                },
+            .studioWindows = &studioWindows,
+            .accessibilityResetTool = resetTool,
+            .runTool = [this](const QuorProcessRunner::Parameters &parameters) { toolRuns.append(parameters); },
+        };
+        model = std::make_unique<TabStudioViewModel>(std::move(dependencies));
+        settle();
+        return *model;
+    }
+
+    // Runs everything due now, including work that finishes at this moment.
+    void settle() { clock.runPending(); }
+    void advance(int ms) { clock.advance(std::chrono::milliseconds(ms)); }
+
+    // An application with `titles.size()` windows, added behind every window so far.
+    qint32 addApp(const QString &name, const QStringList &titles, int x = 100)
+    {
+        const qint32 pid = desktop->addApplication(
+            { .localizedName = name, .bundleIdentifier = QStringLiteral("com.example.") + name.toLower() });
+        for (const QString &title : titles)
+            windowNumbers.append(
+                desktop->addWindow({ .ownerPID = pid, .title = title, .frame = QRectF(x, 80, 800, 600) }));
+        return pid;
+    }
+
+    QTemporaryDir folder;
+    ManualScheduler clock { std::chrono::milliseconds(1000) };
+    std::shared_ptr<SimDesktop> desktop;
+    SimTimedExecutor accessibilityExecutor;
+    SimTimedExecutor thumbnailExecutor;
+    SimTimedExecutor utilityExecutor;
+    FakeHotkeyHost hotkeys;
+    FakeStudioWindows studioWindows;
+    std::shared_ptr<SimPermissions> permissions;
+    std::shared_ptr<FakeLoginItem> loginItem;
+    std::shared_ptr<QuorAppLogger> logger;
+    QString resetTool = QStringLiteral("/nonexistent/tccutil");
+    QList<QuorProcessRunner::Parameters> toolRuns;
+    QList<quint32> windowNumbers;
+    RecordingSwitcherOverlay *switcherOverlay = nullptr;
+    RecordingDockOverlay *dockOverlay = nullptr;
+    std::unique_ptr<TabStudioViewModel> model;
+
+private:
+    std::shared_ptr<Permissions> previousPermissions;
+    std::shared_ptr<LoginItem> previousLoginItem;
+    std::shared_ptr<DesktopServices> previousDesktopServices;
+};
