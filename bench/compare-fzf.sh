@@ -45,6 +45,13 @@ best_time() {
   awk -v ns="$best" 'BEGIN { printf "%.4f", ns / 1e9 }'
 }
 
+# Our tool's own report of decoding and scoring time per title, the best of $runs runs.
+best_scoring_ns() {
+  for _ in $(seq "$runs"); do
+    "${pin[@]}" "$tool" filter "$1" "$2" 2>&1 >/dev/null | sed -n 's/.*(\([0-9.]*\) ns a line).*/\1/p'
+  done | sort -g | sed -n 1p
+}
+
 # Whole runs of both programs (start-up, reading, ranking, printing), and, from our tool's own
 # report, the time spent decoding and scoring alone.
 printf '%-7s %-14s %9s %9s %8s %8s %8s %9s\n' titles query "fzf hits" "our hits" "fzf s" "ours s" ratio "ns/title"
@@ -55,8 +62,8 @@ for set in 10k 1m; do
     fzf_s=$(best_time "$file" "${pin[@]}" fzf --filter "$query")
     ours_s=$(best_time /dev/null "${pin[@]}" "$tool" filter "$query" "$file")
     fzf_matches=$({ "${pin[@]}" fzf --filter "$query" <"$file" || true; } | wc -l)
-    our_matches=$("${pin[@]}" "$tool" filter "$query" "$file" 2>"$work/report" | wc -l)
-    scoring_ns=$(sed -n 's/.*(\([0-9.]*\) ns a line).*/\1/p' "$work/report")
+    our_matches=$("${pin[@]}" "$tool" filter "$query" "$file" 2>/dev/null | wc -l)
+    scoring_ns=$(best_scoring_ns "$query" "$file")
     awk -v set="$set" -v q="\"$query\"" -v fm="$fzf_matches" -v om="$our_matches" -v f="$fzf_s" -v o="$ours_s" \
       -v ns="$scoring_ns" 'BEGIN { printf "%-7s %-14s %9d %9d %8.4f %8.4f %8.2f %9.0f\n", set, q, fm, om, f, o, o / f, ns }'
   done

@@ -1,5 +1,7 @@
 #include "core/config/TabConfigStore.h"
 
+#include "kit/foundation/QuorBoundedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,18 +20,10 @@ const QString mruFileName = QStringLiteral("mru.json");
 // The whole file, or nothing when it is not a readable regular file of at most `cap` bytes.
 std::optional<QByteArray> readBounded(const QString &path, qint64 cap)
 {
-    // Only a regular file: opening a FIFO would block and a device may never end.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > cap)
+    auto bytes = QuorBoundedFile::read(path, cap);
+    if (!bytes)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Bounded again, since the file may have grown after it was examined.
-    QByteArray bytes = file.read(cap + 1);
-    if (bytes.size() > cap || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(bytes).value();
 }
 
 // Both files hold one JSON object.

@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,7 @@ double area(const QRectF &frame)
     return frame.width() * frame.height();
 }
 
+// Dock geometry is y-up, where QRectF's top() and bottom() would read backwards: edges by axis.
 double minX(const QRectF &r)
 {
     return r.x();
