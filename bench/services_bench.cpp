@@ -10,6 +10,7 @@
 #include "kit/system/QuorPermissionCenter.h"
 #include "platform/ScreenCapture.h"
 
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -28,6 +29,19 @@ struct PermissionsGranted
     std::shared_ptr<Permissions> previous;
 };
 
+// The simulated desktop draws application icons, which needs a GUI application; the offscreen
+// platform serves without a display.
+void ensureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "services_bench";
+    static char *argv[] = { name, nullptr };
+    static QGuiApplication application(argc, argv);
+}
+
 // Runs background work and main-thread deliveries until both are idle.
 void settle(DrainableExecutor &executor, ManualScheduler &clock)
 {
@@ -37,6 +51,7 @@ void settle(DrainableExecutor &executor, ManualScheduler &clock)
 // 200 windows over 30 applications: a few minimized, a few known only to the accessibility tree.
 std::shared_ptr<SimDesktop> busyDesktop(ManualScheduler &clock)
 {
+    ensureGuiApplication();
     auto desktop = SimDesktop::create(clock);
     desktop->addScreen(QRectF(0, 0, 2560, 1440));
     desktop->addScreen(QRectF(-1920, 0, 1920, 1080));
