@@ -1,8 +1,11 @@
 #include "core/config/TabConfigStore.h"
 
+#include "kit/foundation/QuorBoundedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -17,18 +20,10 @@ const QString mruFileName = QStringLiteral("mru.json");
 // The whole file, or nothing when it is not a readable regular file of at most `cap` bytes.
 std::optional<QByteArray> readBounded(const QString &path, qint64 cap)
 {
-    // Only a regular file: opening a FIFO would block and a device may never end.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > cap)
+    auto bytes = QuorBoundedFile::read(path, cap);
+    if (!bytes)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Bounded again, since the file may have grown after it was examined.
-    QByteArray bytes = file.read(cap + 1);
-    if (bytes.size() > cap || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(bytes).value();
 }
 
 // Both files hold one JSON object.
@@ -101,7 +96,14 @@ std::optional<TabMRUState> TabConfigStore::decodeMRU(const QByteArray &bytes)
 
 QByteArray TabConfigStore::encodeMRU(const TabMRUState &state)
 {
-    return QJsonDocument(toJson(state)).toJson(QJsonDocument::Compact);
+    // The recency file keeps its fields in declaration order, unsorted; QJsonObject would sort
+    // them, so the object is put together from its two compact arrays.
+    const QJsonObject object = toJson(state);
+    const auto compact = [&object](QLatin1StringView key) {
+        return QJsonDocument(object.value(key).toArray()).toJson(QJsonDocument::Compact);
+    };
+    return "{\"windowIDs\":" + compact(QLatin1StringView("windowIDs")) + ",\"appPIDs\":"
+        + compact(QLatin1StringView("appPIDs")) + '}';
 }
 
 bool TabConfigStore::writeAtomically(const QString &path, const QByteArray &bytes) const

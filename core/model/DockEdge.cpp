@@ -1,5 +1,7 @@
 #include "core/model/DockEdge.h"
 
+#include "core/config/RawValueLookup.h"
+
 #include <QHashFunctions>
 
 const std::array<DockEdge, 3> &allDockEdges()
@@ -23,11 +25,7 @@ QString rawValue(DockEdge edge)
 
 std::optional<DockEdge> dockEdgeFromRawValue(QStringView raw)
 {
-    for (DockEdge edge : allDockEdges()) {
-        if (rawValue(edge) == raw)
-            return edge;
-    }
-    return std::nullopt;
+    return caseWithRawValue(allDockEdges(), raw);
 }
 
 size_t qHash(DockEdge edge, size_t seed) noexcept

@@ -2,21 +2,111 @@
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <array>
+#include <atomic>
 
 namespace {
 
 constexpr char16_t dotlessI = u'\u0131';
 constexpr char16_t combiningDotAbove = u'\u0307';
 
-// Carriage return is left out because CR LF is one character.
-bool isPlainUnit(char16_t unit)
+// A UTF-16 unit that is a whole character whatever its neighbours, needs no decomposition, and so
+// folds on its own. Marks and format characters extend or join clusters; Hangul jamo and
+// syllables combine; a few letters are cluster extenders or prefixes though not marks. Carriage
+// return is left out because CR LF is one character.
+bool standsAlone(char16_t unit)
 {
-    return unit < 0x80 && unit != u'\r';
+    if (unit < 0x80)
+        return unit != u'\r';
+    if (QChar::isSurrogate(unit))
+        return false;
+    switch (QChar::category(char32_t(unit))) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return false;
+    default:
+        break;
+    }
+    if ((unit >= 0x1100 && unit <= 0x11FF) || (unit >= 0xA960 && unit <= 0xA97F) || (unit >= 0xAC00 && unit <= 0xD7FF))
+        return false;
+    switch (unit) {
+    case 0x0D4E: // Malayalam letter dot reph: a prefix
+    case 0x0E33: // Thai and Lao sara am: spacing extenders
+    case 0x0EB3:
+    case 0xFF9E: // halfwidth katakana sound marks: extenders
+    case 0xFF9F:
+        return false;
+    default:
+        break;
+    }
+    return QChar::decompositionTag(char32_t(unit)) != QChar::Canonical;
+}
+
+// What folding does to one unit of the Basic Multilingual Plane standing between units that stand
+// alone, worked out on first use and kept for the life of the process. Threads share the table;
+// two threads that work out the same entry store the same value.
+constexpr quint32 entryKnown = 1u << 31;
+constexpr quint32 entryStandsAlone = 1u << 16;
+// The unit folds to the single unit in the low 16 bits, which stands alone.
+constexpr quint32 entryFoldsAlone = 1u << 17;
+// The unit decomposes to I and nonspacing marks, which Turkish casing treats apart.
+constexpr quint32 entryCapitalIBase = 1u << 18;
+
+constinit std::array<std::atomic<quint32>, 0x10000> unitEntries {};
+
+// The unit a foldable character folds to, or 0.
+char16_t simpleFold(char16_t unit)
+{
+    const char32_t folded = QChar::toCaseFolded(char32_t(unit));
+    return folded <= 0xFFFF && standsAlone(char16_t(folded)) ? char16_t(folded) : 0;
+}
+
+quint32 workOutEntry(char16_t unit)
+{
+    if (standsAlone(unit)) {
+        const char16_t folded = simpleFold(unit);
+        return entryKnown | entryStandsAlone | (folded ? entryFoldsAlone | folded : 0);
+    }
+    // A letter with diacritics: its full canonical decomposition is a base letter and marks, and
+    // the marks fold away when all of them are nonspacing.
+    if (QChar::isSurrogate(unit) || QChar::decompositionTag(char32_t(unit)) != QChar::Canonical
+        || (unit >= 0xAC00 && unit <= 0xD7A3))
+        return entryKnown;
+    QString decomposition = QChar::decomposition(char32_t(unit));
+    while (!decomposition.isEmpty() && !decomposition.front().isSurrogate()
+        && QChar::decompositionTag(char32_t(decomposition.front().unicode())) == QChar::Canonical)
+        decomposition.replace(0, 1, QChar::decomposition(char32_t(decomposition.front().unicode())));
+    if (decomposition.isEmpty() || !standsAlone(decomposition.front().unicode()))
+        return entryKnown;
+    for (qsizetype i = 1; i < decomposition.size(); ++i) {
+        if (decomposition.at(i).isSurrogate() || decomposition.at(i).category() != QChar::Mark_NonSpacing)
+            return entryKnown;
+    }
+    const char16_t base = decomposition.front().unicode();
+    const char16_t folded = simpleFold(base);
+    if (!folded)
+        return entryKnown;
+    return entryKnown | entryFoldsAlone | (base == u'I' ? entryCapitalIBase : 0) | folded;
+}
+
+quint32 unitEntry(char16_t unit)
+{
+    quint32 entry = unitEntries[unit].load(std::memory_order_relaxed);
+    if (!entry) {
+        entry = workOutEntry(unit);
+        unitEntries[unit].store(entry, std::memory_order_relaxed);
+    }
+    return entry;
 }
 
 bool isSingleUnitText(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return isPlainUnit(c.unicode()); });
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t unit = c.unicode();
+        return unit < 0x80 ? unit != u'\r' : (unitEntry(unit) & entryStandsAlone) != 0;
+    });
 }
 
 } // namespace
@@ -49,6 +139,8 @@ void FoldedText::assignJoined(
     plainFold = true;
     singleUnitCharacters = true;
     starts.clear();
+    unitSet = { first.unitSet[0] | second.unitSet[0], first.unitSet[1] | second.unitSet[1] };
+    addUnit(unitSet, u' ');
     trim();
 }
 
@@ -59,14 +151,44 @@ bool FoldedText::foldPlain(QStringView source, Casing casing)
     buffer.resize(size);
     auto *out = reinterpret_cast<char16_t *>(buffer.data());
     const char16_t *in = source.utf16();
+
+    // Most titles are ASCII: a first pass without early exits (so the compiler can vectorise it)
+    // tells, and then lowering needs no table.
+    char16_t highBits = 0;
+    bool hasCarriageReturn = false;
     for (qsizetype i = 0; i < size; ++i) {
-        char16_t unit = in[i];
-        if (!isPlainUnit(unit))
-            return false;
-        if (unit >= u'A' && unit <= u'Z')
-            unit = casing == Casing::turkic && unit == u'I' ? dotlessI : char16_t(unit + (u'a' - u'A'));
-        out[i] = unit;
+        highBits |= in[i];
+        hasCarriageReturn |= in[i] == u'\r';
     }
+    if (hasCarriageReturn)
+        return false;
+    if (highBits < 0x80 && casing == Casing::standard) {
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char16_t(in[i] + (char16_t(in[i] - u'A') < 26 ? u'a' - u'A' : 0));
+    } else {
+        for (qsizetype i = 0; i < size; ++i) {
+            char16_t unit = in[i];
+            if (unit < 0x80) {
+                if (unit >= u'A' && unit <= u'Z')
+                    unit = casing == Casing::turkic && unit == u'I' ? dotlessI : char16_t(unit + (u'a' - u'A'));
+            } else {
+                const quint32 entry = unitEntry(unit);
+                if (!(entry & entryFoldsAlone) || (casing == Casing::turkic && (entry & entryCapitalIBase)))
+                    return false;
+                unit = char16_t(entry);
+            }
+            out[i] = unit;
+        }
+    }
+
+    quint64 low = 0;
+    quint64 high = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const quint64 bit = quint64(1) << (out[i] & 63);
+        low |= out[i] & 64 ? 0 : bit;
+        high |= out[i] & 64 ? bit : 0;
+    }
+    unitSet = { low, high };
     plainFold = true;
     singleUnitCharacters = true;
     starts.clear();
@@ -111,6 +233,9 @@ void FoldedText::foldUnicode(const QString &source, Casing casing)
 
     const QStringView folded = text();
     starts.clear();
+    unitSet = {};
+    for (const QChar c : std::as_const(buffer))
+        addUnit(unitSet, c.unicode());
     singleUnitCharacters = isSingleUnitText(folded);
     if (singleUnitCharacters)
         return;

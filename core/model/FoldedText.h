@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <vector>
 
 // Text prepared for fuzzy matching: letters folded to one case and stripped of their diacritics
@@ -11,9 +12,11 @@
 // sees rather than UTF-16 units.
 //
 // Folding is the costly part of matching, so a search folds each string once and reuses one
-// FoldedText per role: assign() keeps the buffers. Plain ASCII text takes a path that needs no
+// FoldedText per role: assign() keeps the buffers. Text whose every UTF-16 unit is a character of
+// its own, or a precomposed letter whose marks fold away (ASCII, and most letters, punctuation
+// and symbols of the Basic Multilingual Plane), is folded unit by unit through a table with no
 // normalisation or segmentation; anything else goes through Unicode decomposition, removal of
-// nonspacing marks, case folding and grapheme segmentation.
+// nonspacing marks, case folding and grapheme segmentation. Both paths give the same result.
 class FoldedText
 {
 public:
@@ -40,6 +43,12 @@ public:
     // when the offset falls inside a character.
     qsizetype characterStartingAt(qsizetype unitOffset) const;
 
+    // A summary of the UTF-16 units of text(): unit u sets bit u % 128. A text whose summary lacks
+    // a bit of another's cannot contain all of the other's units.
+    using UnitSet = std::array<quint64, 2>;
+    const UnitSet &units() const { return unitSet; }
+    static void addUnit(UnitSet &set, char16_t unit) { set[(unit >> 6) & 1] |= quint64(1) << (unit & 63); }
+
     // The number of user-perceived characters of a string, unfolded.
     static qsizetype characterCount(QStringView text);
 
@@ -51,9 +60,11 @@ private:
     QString buffer;
     qsizetype begin = 0;
     qsizetype end = 0;
-    // buffer holds the untrimmed fold of the whole source, one unit for each source unit.
+    // buffer holds the untrimmed fold of the whole source, each unit folded on its own.
     bool plainFold = true;
     bool singleUnitCharacters = true;
+    // Of the whole buffer: surrounding white space only adds bits, which is safe.
+    UnitSet unitSet {};
     // Without single-unit characters: the unit offset in text() where each character starts, then
     // the size of text().
     std::vector<qsizetype> starts;

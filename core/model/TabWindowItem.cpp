@@ -1,6 +1,7 @@
 #include "core/model/TabWindowItem.h"
 
 #include "core/model/ExactRect.h"
+#include "core/model/JsonWholeNumber.h"
 
 #include <QHashFunctions>
 #include <QJsonArray>
@@ -97,16 +98,13 @@ const QString screenIndexKey = QStringLiteral("screenIndex");
 const QString lastFocusedOrderKey = QStringLiteral("lastFocusedOrder");
 const QString axWindowIndexKey = QStringLiteral("axWindowIndex");
 
-// A whole JSON number within the range of T; 3.0 and 3e0 count as whole, 3.5 does not.
+// A whole JSON number within the range of T; 3.0 counts as whole, 3.5 does not.
 template<typename T> std::optional<T> integer(const QJsonValue &value)
 {
-    if (!value.isDouble())
+    const std::optional<qint64> whole = jsonWholeNumber(value);
+    if (!whole || *whole < std::numeric_limits<T>::min() || *whole > std::numeric_limits<T>::max())
         return std::nullopt;
-    const double number = value.toDouble();
-    if (std::trunc(number) != number || number < double(std::numeric_limits<T>::min())
-        || number > double(std::numeric_limits<T>::max()))
-        return std::nullopt;
-    return static_cast<T>(number);
+    return static_cast<T>(*whole);
 }
 
 std::optional<QString> string(const QJsonValue &value)

@@ -1,12 +1,13 @@
 #include "core/model/WindowCatalogEngine.h"
 
 #include "core/model/FoldedText.h"
+#include "core/model/FuzzyQuery.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -14,185 +15,10 @@ namespace WindowCatalogEngine {
 
 namespace {
 
-constexpr int blankQueryScore = 100;
-constexpr int exactScore = 1000;
-constexpr int prefixScore = 860;
-constexpr qsizetype prefixPenaltyCap = 100;
-constexpr int boundarySubstringScore = 770;
-constexpr int innerSubstringScore = 680;
-constexpr qsizetype substringPenaltyCap = 180;
-constexpr int allWordsScore = 560;
-constexpr int subsequenceBase = 260;
-constexpr int subsequenceRunWeight = 28;
-constexpr int subsequenceBoundaryWeight = 20;
-constexpr qsizetype subsequenceLatePenaltyCap = 120;
-constexpr int subsequenceFloor = 10;
 constexpr int bundleIDPenalty = 25;
 
 constexpr double popoverGap = 12;
 constexpr double sameFrameTolerance = 28;
-
-bool isWordSeparator(QChar c)
-{
-    switch (c.unicode()) {
-    case u' ':
-    case u'-':
-    case u'_':
-    case u'.':
-    case u'/':
-    case u':':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool startsWord(const FoldedText &text, qsizetype index)
-{
-    if (index == 0)
-        return true;
-    const QStringView previous = text.character(index - 1);
-    return previous.size() == 1 && isWordSeparator(previous.front());
-}
-
-// The character index of the first occurrence of needle in text that begins and ends on
-// character boundaries, or -1. Searching UTF-16 units first keeps the common case fast.
-qsizetype findWhole(const FoldedText &text, QStringView needle)
-{
-    const QStringView haystack = text.text();
-    for (qsizetype from = 0;;) {
-        const qsizetype unit = haystack.indexOf(needle, from);
-        if (unit < 0)
-            return -1;
-        const qsizetype start = text.characterStartingAt(unit);
-        if (start >= 0 && text.characterStartingAt(unit + needle.size()) >= 0)
-            return start;
-        from = unit + 1;
-    }
-}
-
-// A query folded once per search, with its space-separated words.
-struct PreparedQuery
-{
-    PreparedQuery(QStringView query, FoldedText::Casing casing)
-        : folded(query, casing)
-    {
-        const QStringView text = folded.text();
-        qsizetype wordStart = 0;
-        const qsizetype length = folded.length();
-        for (qsizetype index = 0; index <= length; ++index) {
-            const bool atEnd = index == length;
-            if (!atEnd && folded.character(index) != u" ")
-                continue;
-            const qsizetype unit = atEnd ? text.size() : folded.character(index).data() - text.data();
-            if (unit > wordStart)
-                words.push_back(text.mid(wordStart, unit - wordStart));
-            wordStart = unit + 1;
-        }
-    }
-    PreparedQuery(const PreparedQuery &) = delete;
-    PreparedQuery &operator=(const PreparedQuery &) = delete;
-
-    FoldedText folded;
-    // Views into folded, which therefore never moves.
-    std::vector<QStringView> words;
-};
-
-// A folded text seen as a row of UTF-16 units, for texts whose every unit is a character: the
-// search for the next occurrence of a unit can use Qt's vectorised scan.
-struct UnitRow
-{
-    QStringView text;
-    qsizetype length() const { return text.size(); }
-    QChar at(qsizetype index) const { return text[index]; }
-    qsizetype find(QChar c, qsizetype from) const { return text.indexOf(c, from); }
-    bool startsWordAt(qsizetype index) const { return index == 0 || isWordSeparator(text[index - 1]); }
-};
-
-// A folded text seen as a row of user-perceived characters.
-struct CharacterRow
-{
-    const FoldedText &text;
-    qsizetype length() const { return text.length(); }
-    QStringView at(qsizetype index) const { return text.character(index); }
-    qsizetype find(QStringView c, qsizetype from) const
-    {
-        for (qsizetype index = from; index < text.length(); ++index) {
-            if (text.character(index) == c)
-                return index;
-        }
-        return -1;
-    }
-    bool startsWordAt(qsizetype index) const { return startsWord(text, index); }
-};
-
-// Greedy left-to-right subsequence match: each query character at its first occurrence after
-// the previous match, scoring the longest run of adjacent matches, the matches that start a word,
-// and how late the first match comes.
-template<typename Row> std::optional<int> matchSubsequence(const Row &query, const Row &target)
-{
-    const qsizetype queryLength = query.length();
-    const qsizetype targetLength = target.length();
-    qsizetype position = 0, run = 0, longestRun = 0, boundaryHits = 0, firstPosition = -1;
-    for (qsizetype index = 0; index < queryLength; ++index) {
-        const auto c = query.at(index);
-        if (position >= targetLength)
-            return std::nullopt;
-        if (target.at(position) != c) {
-            position = target.find(c, position + 1);
-            if (position < 0)
-                return std::nullopt;
-            run = 0;
-        }
-        if (target.startsWordAt(position))
-            ++boundaryHits;
-        longestRun = std::max(longestRun, ++run);
-        if (firstPosition < 0)
-            firstPosition = position;
-        ++position;
-    }
-    const qint64 score = qint64(subsequenceBase) + qint64(subsequenceRunWeight) * longestRun
-        + qint64(subsequenceBoundaryWeight) * boundaryHits - std::min(2 * firstPosition, subsequenceLatePenaltyCap);
-    return int(std::clamp<qint64>(score, subsequenceFloor, INT_MAX));
-}
-
-std::optional<int> score(const PreparedQuery &query, const FoldedText &target)
-{
-    const FoldedText &folded = query.folded;
-    if (folded.isEmpty())
-        return blankQueryScore;
-    if (target.isEmpty())
-        return std::nullopt;
-    const QStringView queryText = folded.text();
-    const QStringView targetText = target.text();
-    if (queryText == targetText)
-        return exactScore;
-
-    if (targetText.startsWith(queryText)) {
-        const qsizetype prefixLength = target.characterStartingAt(queryText.size());
-        if (prefixLength >= 0)
-            return prefixScore - int(std::min(target.length() - prefixLength, prefixPenaltyCap));
-    }
-
-    if (const qsizetype offset = findWhole(target, queryText); offset >= 0) {
-        const int base = startsWord(target, offset) ? boundarySubstringScore : innerSubstringScore;
-        return base - int(std::min(3 * offset, substringPenaltyCap));
-    }
-
-    if (query.words.size() >= 2 && std::all_of(query.words.begin(), query.words.end(), [&](QStringView word) {
-            return findWhole(target, word) >= 0;
-        }))
-        return allWordsScore;
-
-    if (folded.hasSingleUnitCharacters() && target.hasSingleUnitCharacters())
-        return matchSubsequence(UnitRow { queryText }, UnitRow { targetText });
-    return matchSubsequence(CharacterRow { folded }, CharacterRow { target });
-}
-
-FoldedText::Casing currentCasing()
-{
-    return FoldedText::casingFor(QLocale());
-}
 
 bool passesRules(
     const TabWindowItem &window, const FilterOptions &options, const QSet<QString> &excluded, bool filterByBundle)
@@ -266,6 +92,7 @@ double area(const QRectF &frame)
     return frame.width() * frame.height();
 }
 
+// Dock geometry is y-up, where QRectF's top() and bottom() would read backwards: edges by axis.
 double minX(const QRectF &r)
 {
     return r.x();
@@ -314,11 +141,11 @@ QList<TabWindowItem> filterWindows(const QList<TabWindowItem> &windows, const Fi
             survivors.push_back(i);
     }
 
-    const FoldedText::Casing casing = currentCasing();
-    const PreparedQuery prepared(query, casing);
+    const FuzzyQuery fuzzyQuery(query);
+    const FoldedText::Casing casing = fuzzyQuery.casing();
     QList<TabWindowItem> result;
     // A query that folds away entirely scores every window alike, so input order stands.
-    if (prepared.folded.isEmpty()) {
+    if (fuzzyQuery.folded().isEmpty()) {
         result.reserve(qsizetype(survivors.size()));
         for (qsizetype index : survivors)
             result.append(windows[index]);
@@ -337,15 +164,24 @@ QList<TabWindowItem> filterWindows(const QList<TabWindowItem> &windows, const Fi
         const TabWindowItem &window = windows[index];
         appName.assign(window.appName, casing);
         title.assign(window.title, casing);
-        joined.assignJoined(appName, window.appName, title, window.title, casing);
         bundleID.assign(window.bundleID, casing);
 
-        std::optional<int> best = score(prepared, appName);
-        for (const std::optional<int> candidate : { score(prepared, title), score(prepared, joined) }) {
+        std::optional<int> best = fuzzyQuery.score(appName);
+        const auto consider = [&best](std::optional<int> candidate) {
             if (candidate && (!best || *candidate > *best))
                 best = candidate;
+        };
+        consider(fuzzyQuery.score(title));
+        // The joined text holds no unit that its two parts and a space lack, so it is only worth
+        // building when those could match.
+        FoldedText::UnitSet joinedUnits { appName.units()[0] | title.units()[0],
+            appName.units()[1] | title.units()[1] };
+        FoldedText::addUnit(joinedUnits, u' ');
+        if (fuzzyQuery.mayMatch(joinedUnits)) {
+            joined.assignJoined(appName, window.appName, title, window.title, casing);
+            consider(fuzzyQuery.score(joined));
         }
-        if (const std::optional<int> bundleScore = score(prepared, bundleID)) {
+        if (const std::optional<int> bundleScore = fuzzyQuery.score(bundleID)) {
             const int lowered = std::max(*bundleScore - bundleIDPenalty, 1);
             if (!best || lowered > *best)
                 best = lowered;
@@ -362,9 +198,7 @@ QList<TabWindowItem> filterWindows(const QList<TabWindowItem> &windows, const Fi
 
 std::optional<int> fuzzyScore(QStringView query, QStringView target)
 {
-    const FoldedText::Casing casing = currentCasing();
-    const PreparedQuery prepared(query, casing);
-    return score(prepared, FoldedText(target, casing));
+    return FuzzyQuery(query).score(target);
 }
 
 bool isBoundaryBefore(qsizetype characterIndex, QStringView text)
@@ -383,7 +217,7 @@ bool isBoundaryBefore(qsizetype characterIndex, QStringView text)
     const qsizetype end = finder.toNextBoundary();
     if (end < 0)
         return false;
-    return end - start == 1 && isWordSeparator(text[start]);
+    return end - start == 1 && FuzzyQuery::isWordSeparator(text[start]);
 }
 
 QList<TabWindowItem> applyMRUOrder(

@@ -1,5 +1,6 @@
 #include "core/model/WindowScopeFilter.h"
 
+#include "core/config/RawValueLookup.h"
 #include "kit/localization/QuorText.h"
 
 const std::array<WindowScopeFilter, 4> &allWindowScopeFilters()
@@ -30,11 +31,7 @@ QString rawValue(WindowScopeFilter scope)
 
 std::optional<WindowScopeFilter> windowScopeFilterFromRawValue(QStringView raw)
 {
-    for (WindowScopeFilter scope : allWindowScopeFilters()) {
-        if (rawValue(scope) == raw)
-            return scope;
-    }
-    return std::nullopt;
+    return caseWithRawValue(allWindowScopeFilters(), raw);
 }
 
 QString symbolName(WindowScopeFilter scope)

@@ -107,6 +107,8 @@ TEST_F(TabConfigStoreTest, RecencyFileIsCompactAndCapped)
     const QByteArray bytes = read(QStringLiteral("mru.json"));
     EXPECT_FALSE(bytes.contains('\n'));
     EXPECT_FALSE(bytes.contains(' '));
+    EXPECT_TRUE(bytes.startsWith("{\"windowIDs\":[\"cg-0\",")) << "fields in declaration order, unsorted";
+    EXPECT_TRUE(bytes.endsWith(",559]}"));
     const auto stored = TabConfigStore::decodeMRU(bytes);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->windowIDs, large.windowIDs.first(120));

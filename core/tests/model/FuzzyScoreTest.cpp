@@ -2,6 +2,7 @@
 #include "core/model/WindowCatalogEngine.h"
 
 #include <QLocale>
+#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +216,55 @@ TEST(FoldedTextCounting, CountsGraphemeClusters)
     };
     for (const auto &c : cases)
         EXPECT_EQ(FoldedText::characterCount(c.text), c.count) << QString::fromUtf16(c.text).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+QStringList graphemeClusters(QStringView text)
+{
+    QStringList clusters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        clusters.append(text.mid(start, end - start).toString());
+        start = end;
+    }
+    return clusters;
+}
+
+// Folding a text with a combining mark at its end takes the decomposing path, and the mark folds
+// away: the reference for the unit-by-unit path. Both are segmented as Qt segments their text.
+void expectSameFold(const QString &text, FoldedText::Casing casing)
+{
+    const FoldedText quick(text, casing);
+    const FoldedText reference(QString(text + u'\u0301'), casing);
+    ASSERT_EQ(quick.text(), reference.text()) << text.toStdString();
+    const QStringList characters = graphemeClusters(reference.text());
+    for (const FoldedText *folded : { &quick, &reference }) {
+        ASSERT_EQ(folded->length(), characters.size()) << text.toStdString();
+        for (qsizetype i = 0; i < characters.size(); ++i)
+            ASSERT_EQ(folded->character(i), characters[i]) << text.toStdString() << " at " << i;
+    }
+    ASSERT_EQ(FoldedText::characterCount(text), graphemeClusters(text).size()) << text.toStdString();
+}
+
+TEST(FoldedTextPaths, AgreeForEveryCharacterOfTheBasicPlane)
+{
+    for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
+        if (QChar::isSurrogate(c) || c == u'\r')
+            continue;
+        const QChar unit { char16_t(c) };
+        // Twice, between letters, so that clustering with either neighbour shows.
+        const QString text = u"a"_s + unit + unit + u"b"_s;
+        expectSameFold(text, FoldedText::Casing::standard);
+        // Turkish casing differs only for letters built on I.
+        if (c < 0x250 || (c >= 0x1E00 && c < 0x1F00))
+            expectSameFold(text, FoldedText::Casing::turkic);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace
