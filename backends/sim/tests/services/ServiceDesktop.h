@@ -6,31 +6,17 @@
 #include "backends/sim/SimDesktop.h"
 #include "core/async/ManualScheduler.h"
 #include "kit/system/QuorPermissionCenter.h"
+#include "platform/Permissions.h"
 
-#include <QThread>
 #include <chrono>
 #include <memory>
-
-// Imitates the platform's permission checks by asking the simulated desktop.
-class DesktopPermissions final : public Permissions
-{
-public:
-    explicit DesktopPermissions(std::shared_ptr<SimDesktop> desktop)
-        : desktop(std::move(desktop))
-    { }
-    bool isAccessibilityTrusted(bool) override { return desktop->isAccessibilityGranted(); }
-    bool preflightScreenCapture() override { return desktop->isScreenRecordingGranted(); }
-
-private:
-    std::shared_ptr<SimDesktop> desktop;
-};
 
 struct ServiceDesktop
 {
     ServiceDesktop()
     {
         desktop->addScreen(QRectF(0, 0, 1440, 900));
-        previousPermissions = QuorPermissionCenter::install(std::make_shared<DesktopPermissions>(desktop));
+        previousPermissions = QuorPermissionCenter::install(desktop->sharedPort(desktop->permissions()));
     }
     ~ServiceDesktop() { QuorPermissionCenter::install(previousPermissions); }
     ServiceDesktop(const ServiceDesktop &) = delete;
