@@ -6,7 +6,10 @@
 #include "backends/sim/SimDisplays.h"
 #include "backends/sim/SimEventMonitors.h"
 #include "backends/sim/SimEventTapHost.h"
+#include "backends/sim/SimHotkeyHost.h"
+#include "backends/sim/SimLoginItem.h"
 #include "backends/sim/SimPasteboard.h"
+#include "backends/sim/SimPermissions.h"
 #include "backends/sim/SimScreenCapture.h"
 #include "backends/sim/SimVirtualTime.h"
 #include "backends/sim/SimWindowServer.h"
@@ -49,6 +52,9 @@ SimDesktop::SimDesktop(Token, Scheduler &scheduler)
     , desktopServicesPort(std::make_unique<SimDesktopServices>(*this))
     , pasteboardPort(std::make_unique<SimPasteboard>(*this))
     , userDefaultsPort(std::make_unique<MemoryUserDefaults>())
+    , hotkeyHostPort(std::make_unique<SimHotkeyHost>(*this))
+    , permissionsPort(std::make_unique<SimPermissions>(*this))
+    , loginItemPort(std::make_unique<SimLoginItem>(*this))
 {
     world.ownPID = defaultOwnPID;
     world.ownBundleIdentifier = defaultOwnBundleIdentifier;
@@ -104,6 +110,21 @@ Pasteboard &SimDesktop::pasteboard()
 UserDefaults &SimDesktop::userDefaults()
 {
     return *userDefaultsPort;
+}
+
+HotkeyHost &SimDesktop::hotkeyHost()
+{
+    return *hotkeyHostPort;
+}
+
+Permissions &SimDesktop::permissions()
+{
+    return *permissionsPort;
+}
+
+LoginItem &SimDesktop::loginItem()
+{
+    return *loginItemPort;
 }
 
 // ---- Screens ----
@@ -625,6 +646,28 @@ SimKeyDelivery SimDesktop::deliverKeyEvent(const KeyEvent &event)
             return record({ event, SimKeyDelivery::Recipient::eventTap, 0 });
     }
 
+    if (event.type == KeyEventType::keyDown) {
+        const HotkeyCombination pressed { event.keyCode, carbonModifiers(event.modifierFlags) };
+        std::optional<HotkeyIdentifier> ours;
+        bool theirs = false;
+        {
+            QMutexLocker locker(&lock);
+            for (const auto &[id, registration] : hotkeys) {
+                if (registration.combination == pressed)
+                    ours = registration.identifier;
+            }
+            theirs = reservedHotkeys.contains(pressed);
+        }
+        // A registered combination never reaches the frontmost application, whatever the
+        // handlers answer.
+        if (ours) {
+            deliverHotkeyEvent(HotkeyEvent { ours->toBytes() });
+            return record({ event, SimKeyDelivery::Recipient::hotkey, 0 });
+        }
+        if (theirs)
+            return record({ event, SimKeyDelivery::Recipient::otherApplicationHotkey, 0 });
+    }
+
     std::optional<qint32> frontmost;
     bool ownIsFrontmost = false;
     {
@@ -670,6 +713,45 @@ void SimDesktop::disableEventTaps(KeyEventType reason)
         callback(KeyEvent { reason, 0, modifierFlags() });
 }
 
+quint32 SimDesktop::carbonModifiers(ModifierFlags flags)
+{
+    quint32 modifiers = 0;
+    if (flags & ModifierFlag::command)
+        modifiers |= HotkeyHost::commandModifier;
+    if (flags & ModifierFlag::shift)
+        modifiers |= HotkeyHost::shiftModifier;
+    if (flags & ModifierFlag::option)
+        modifiers |= HotkeyHost::optionModifier;
+    if (flags & ModifierFlag::control)
+        modifiers |= HotkeyHost::controlModifier;
+    return modifiers;
+}
+
+void SimDesktop::reserveHotkey(KeyCode keyCode, quint32 modifiers)
+{
+    QMutexLocker locker(&lock);
+    reservedHotkeys << HotkeyCombination { keyCode, modifiers & carbonModifierMask };
+}
+
+int SimDesktop::registeredHotkeyCount() const
+{
+    QMutexLocker locker(&lock);
+    return int(hotkeys.size());
+}
+
+HotkeyEventResult SimDesktop::deliverHotkeyEvent(const HotkeyEvent &event)
+{
+    HotkeyEventResult result = HotkeyEventResult::notHandled;
+    forEachHandler(
+        &SimDesktop::hotkeyHandlers,
+        [&](const HotkeyHost::Handler &handler) {
+            result = handler(event);
+            return result == HotkeyEventResult::handled;
+        },
+        Order::newestFirst);
+    return result;
+}
+
 int SimDesktop::eventTapCount() const
 {
     QMutexLocker locker(&lock);
@@ -684,8 +766,7 @@ int SimDesktop::enabledEventTapCount() const
 
 QList<SimKeyDelivery> SimDesktop::keyDeliveries() const
 {
-    QMutexLocker locker(&lock);
-    return keyLog;
+    return load(&SimDesktop::keyLog);
 }
 
 void SimDesktop::clearKeyDeliveries()
@@ -718,44 +799,57 @@ bool SimDesktop::isTapEnabled(quint64 id) const
 
 void SimDesktop::setAccessibilityGranted(bool granted)
 {
-    QMutexLocker locker(&lock);
-    accessibilityGranted = granted;
+    store(&SimDesktop::accessibilityGranted, granted);
 }
 
 bool SimDesktop::isAccessibilityGranted() const
 {
-    QMutexLocker locker(&lock);
-    return accessibilityGranted;
+    return load(&SimDesktop::accessibilityGranted);
 }
 
 void SimDesktop::setScreenRecordingGranted(bool granted)
 {
-    QMutexLocker locker(&lock);
-    screenRecordingGranted = granted;
+    store(&SimDesktop::screenRecordingGranted, granted);
 }
 
 bool SimDesktop::isScreenRecordingGranted() const
 {
-    QMutexLocker locker(&lock);
-    return screenRecordingGranted;
+    return load(&SimDesktop::screenRecordingGranted);
 }
 
 void SimDesktop::setEventTapsRefused(bool refused)
 {
-    QMutexLocker locker(&lock);
-    eventTapsRefused = refused;
+    store(&SimDesktop::eventTapsRefused, refused);
+}
+
+int SimDesktop::accessibilityPromptCount() const
+{
+    return load(&SimDesktop::accessibilityPrompts);
+}
+
+void SimDesktop::setLoginItemStatus(LoginItem::Status status)
+{
+    store(&SimDesktop::loginItemStatus, status);
+}
+
+void SimDesktop::setLoginItemNeedsApproval(bool needsApproval)
+{
+    store(&SimDesktop::loginItemNeedsApproval, needsApproval);
+}
+
+void SimDesktop::setLoginItemFailure(std::optional<QString> reason)
+{
+    store(&SimDesktop::loginItemFailure, std::move(reason));
 }
 
 void SimDesktop::setWindowServerAvailable(bool available)
 {
-    QMutexLocker locker(&lock);
-    windowServerAvailable = available;
+    store(&SimDesktop::windowServerAvailable, available);
 }
 
 void SimDesktop::setShareableContentAvailable(bool available)
 {
-    QMutexLocker locker(&lock);
-    shareableContentAvailable = available;
+    store(&SimDesktop::shareableContentAvailable, available);
 }
 
 void SimDesktop::setCaptureLatency(std::optional<milliseconds> latency)
@@ -766,8 +860,7 @@ void SimDesktop::setCaptureLatency(std::optional<milliseconds> latency)
 
 void SimDesktop::setAccessibilityHook(AccessibilityHook hook)
 {
-    QMutexLocker locker(&lock);
-    accessibilityHook = std::move(hook);
+    store(&SimDesktop::accessibilityHook, std::move(hook));
 }
 
 // ---- Records ----
@@ -811,8 +904,7 @@ void SimDesktop::recordCapture(const SimCaptureRequest &request)
 
 QList<SimAccessibilityRequest> SimDesktop::accessibilityRequests() const
 {
-    QMutexLocker locker(&lock);
-    return requestLog;
+    return load(&SimDesktop::requestLog);
 }
 
 void SimDesktop::clearAccessibilityRequests()
@@ -823,8 +915,7 @@ void SimDesktop::clearAccessibilityRequests()
 
 QList<SimCaptureRequest> SimDesktop::captureRequests() const
 {
-    QMutexLocker locker(&lock);
-    return captureLog;
+    return load(&SimDesktop::captureLog);
 }
 
 void SimDesktop::clearCaptureRequests()
@@ -835,14 +926,12 @@ void SimDesktop::clearCaptureRequests()
 
 QList<QUrl> SimDesktop::openedURLs() const
 {
-    QMutexLocker locker(&lock);
-    return opened;
+    return load(&SimDesktop::opened);
 }
 
 QStringList SimDesktop::revealedFiles() const
 {
-    QMutexLocker locker(&lock);
-    return revealed;
+    return load(&SimDesktop::revealed);
 }
 
 void SimDesktop::setOpenableURLSchemes(const QStringList &schemes)

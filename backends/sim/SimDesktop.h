@@ -5,6 +5,8 @@
 #include "core/async/Scheduler.h"
 #include "platform/EventTap.h"
 #include "platform/EventTapHost.h"
+#include "platform/HotkeyHost.h"
+#include "platform/LoginItem.h"
 #include "platform/PointerEvent.h"
 #include "platform/Workspace.h"
 
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +28,7 @@ class Displays;
 class EventMonitors;
 class MemoryUserDefaults;
 class Pasteboard;
+class Permissions;
 class ScreenCapture;
 class UserDefaults;
 class WindowServer;
@@ -33,6 +37,9 @@ class SimDesktopServices;
 class SimDisplays;
 class SimEventMonitors;
 class SimEventTapHost;
+class SimHotkeyHost;
+class SimLoginItem;
+class SimPermissions;
 class SimPasteboard;
 class SimScreenCapture;
 class SimWindowServer;
@@ -90,6 +97,9 @@ public:
     DesktopServices &desktopServices();
     Pasteboard &pasteboard();
     UserDefaults &userDefaults();
+    HotkeyHost &hotkeyHost();
+    Permissions &permissions();
+    LoginItem &loginItem();
     // A shared pointer to one of the ports above that keeps the whole desktop alive, for code that
     // installs ports process-wide.
     template<typename Port> std::shared_ptr<Port> sharedPort(Port &port)
@@ -195,6 +205,16 @@ public:
     void disableEventTaps(KeyEventType reason);
     int eventTapCount() const;
     int enabledEventTapCount() const;
+    // The Carbon modifier mask (HotkeyHost) of event modifier flags: command, shift, option,
+    // control.
+    static quint32 carbonModifiers(ModifierFlags flags);
+    // Another application owns this combination: this process cannot register it, and pressing
+    // it goes to that application.
+    void reserveHotkey(KeyCode keyCode, quint32 carbonModifiers);
+    int registeredHotkeyCount() const;
+    // A hot-key event as the event system hands it over, for example with a foreign identifier
+    // or a malformed one: offered to the installed handlers, newest first, until one handles it.
+    HotkeyEventResult deliverHotkeyEvent(const HotkeyEvent &event);
     QList<SimKeyDelivery> keyDeliveries() const;
     void clearKeyDeliveries();
 
@@ -209,6 +229,16 @@ public:
     bool isScreenRecordingGranted() const;
     // The platform refuses new event taps even with the permission.
     void setEventTapsRefused(bool refused);
+    // How often the one-time Accessibility prompt was asked for while not granted.
+    int accessibilityPromptCount() const;
+
+    // ---- The login item ----
+    // Not registered at first; `notFound` stages a missing application bundle.
+    void setLoginItemStatus(LoginItem::Status status);
+    // Registering leads to `requiresApproval` instead of `enabled`.
+    void setLoginItemNeedsApproval(bool needsApproval);
+    // Every change fails with this reason while it is set.
+    void setLoginItemFailure(std::optional<QString> reason);
 
     // ---- Faults on demand ----
     // The window server's list cannot be read at all.
@@ -250,6 +280,9 @@ private:
     friend class SimEventMonitors;
     friend class SimEventTapHost;
     friend class SimEventTapHandle;
+    friend class SimHotkeyHost;
+    friend class SimLoginItem;
+    friend class SimPermissions;
     friend class SimPasteboard;
     friend class SimScreenCapture;
     friend class SimWindowServer;
@@ -262,7 +295,33 @@ private:
     };
     template<typename Handler> using HandlerMap = std::map<quint64, Handler>;
 
+    static constexpr quint32 carbonModifierMask = HotkeyHost::commandModifier | HotkeyHost::shiftModifier
+        | HotkeyHost::optionModifier | HotkeyHost::controlModifier;
+    struct HotkeyCombination
+    {
+        quint32 keyCode = 0;
+        quint32 modifiers = 0;
+        friend bool operator==(const HotkeyCombination &, const HotkeyCombination &) = default;
+    };
+    struct HotkeyRegistration
+    {
+        HotkeyCombination combination;
+        HotkeyIdentifier identifier;
+    };
+    enum class Order { registration, newestFirst };
+
     quint64 nextId() { return ++lastId; }
+
+    template<typename T, typename V> void store(T SimDesktop::*field, V &&value)
+    {
+        QMutexLocker locker(&lock);
+        this->*field = std::forward<V>(value);
+    }
+    template<typename T> T load(T SimDesktop::*field) const
+    {
+        QMutexLocker locker(&lock);
+        return this->*field;
+    }
 
     // Registers a handler in one of the maps; the subscription removes it, also after the
     // desktop is gone.
@@ -278,9 +337,10 @@ private:
             }
         });
     }
-    // Calls every handler of a map registered now, in registration order, without the lock; a
+    // Calls every handler of a map registered now, in `order`, without the lock; a
     // handler removed meanwhile is skipped. `call` answers true to stop the walk.
-    template<typename Handler, typename Call> void forEachHandler(HandlerMap<Handler> SimDesktop::*map, Call call)
+    template<typename Handler, typename Call>
+    void forEachHandler(HandlerMap<Handler> SimDesktop::*map, Call call, Order order = Order::registration)
     {
         QList<quint64> ids;
         {
@@ -288,6 +348,8 @@ private:
             for (const auto &[id, handler] : this->*map)
                 ids << id;
         }
+        if (order == Order::newestFirst)
+            std::reverse(ids.begin(), ids.end());
         for (quint64 id : std::as_const(ids)) {
             Handler handler;
             {
@@ -337,6 +399,13 @@ private:
     HandlerMap<std::function<KeyEventDisposition(const KeyEvent &)>> localKeyMonitors;
     // Newest first is the order of the chain; kept by id, so iterate in reverse.
     std::map<quint64, Tap> taps;
+    std::map<quint64, HotkeyRegistration> hotkeys;
+    QList<HotkeyCombination> reservedHotkeys;
+    HandlerMap<HotkeyHost::Handler> hotkeyHandlers;
+    int accessibilityPrompts = 0;
+    LoginItem::Status loginItemStatus = LoginItem::Status::notRegistered;
+    bool loginItemNeedsApproval = false;
+    std::optional<QString> loginItemFailure;
 
     mutable QHash<qint32, QImage> iconCache;
     std::unordered_map<std::thread::id, std::chrono::milliseconds> accessibilityTime;
@@ -359,4 +428,7 @@ private:
     std::unique_ptr<SimDesktopServices> desktopServicesPort;
     std::unique_ptr<SimPasteboard> pasteboardPort;
     std::unique_ptr<MemoryUserDefaults> userDefaultsPort;
+    std::unique_ptr<SimHotkeyHost> hotkeyHostPort;
+    std::unique_ptr<SimPermissions> permissionsPort;
+    std::unique_ptr<SimLoginItem> loginItemPort;
 };

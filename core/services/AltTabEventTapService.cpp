@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 using Case = AltTabTapAction::Case;
 
@@ -56,7 +57,10 @@ bool AltTabEventTapService::start()
     }
     created->setEnabled(true);
     tap = std::move(created);
-    sharedState = std::move(shared);
+    {
+        QMutexLocker locker(&sharedStateLock);
+        sharedState = std::move(shared);
+    }
     running = true;
     failureReason.reset();
     return true;
@@ -73,18 +77,26 @@ void AltTabEventTapService::removeTap()
         tap->setEnabled(false);
         tap.reset();
     }
-    if (sharedState) {
-        QMutexLocker locker(&sharedState->lock);
-        sharedState->state = {};
+    std::shared_ptr<TapSharedState> shared;
+    {
+        QMutexLocker locker(&sharedStateLock);
+        shared = std::exchange(sharedState, nullptr);
     }
-    sharedState.reset();
+    if (shared) {
+        QMutexLocker locker(&shared->lock);
+        shared->state = {};
+    }
     running = false;
 }
 
 void AltTabEventTapService::updateSwitcherState(bool isActive, bool isOptionHeldSession)
 {
-    // Copied first: stop() on the main thread may drop the service's reference meanwhile.
-    const std::shared_ptr<TapSharedState> shared = sharedState;
+    std::shared_ptr<TapSharedState> shared;
+    {
+        // Copied under the lock: stop() on the main thread may drop the service's reference meanwhile.
+        QMutexLocker locker(&sharedStateLock);
+        shared = sharedState;
+    }
     if (!shared)
         return;
     QMutexLocker locker(&shared->lock);

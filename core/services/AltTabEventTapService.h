@@ -6,6 +6,7 @@
 #include "core/services/TapSharedState.h"
 #include "platform/KeyEvent.h"
 
+#include <QMutex>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +58,8 @@ private:
     bool running = false;
     std::optional<AltTabTapFailureReason> failureReason;
     std::unique_ptr<EventTap> tap;
+    // Guards the pointer `sharedState` itself, which updateSwitcherState reads from any thread.
+    mutable QMutex sharedStateLock;
     std::shared_ptr<TapSharedState> sharedState;
     ActionHandler actionHandler;
     // Forwarded actions hold it weakly: once the service is gone they do nothing.

@@ -123,8 +123,9 @@ struct WindowThumbnailService::State : std::enable_shared_from_this<State>
             captureOne(item, prefetch->quality, [self, prefetch, id = item.id](std::optional<QImage> image) {
                 if (image)
                     prefetch->images.insert(id, *image);
+                // Queued rather than called, so that batches answered from the cache do not nest.
                 if (--prefetch->outstanding == 0)
-                    self->runBatch(prefetch);
+                    self->hop([self, prefetch] { self->runBatch(prefetch); });
             });
         }
     }

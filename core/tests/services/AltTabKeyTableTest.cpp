@@ -7,6 +7,7 @@
 #include <QList>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <thread>
 
 using Case = AltTabTapAction::Case;
 
@@ -258,6 +259,16 @@ TEST_F(TapFixture, ASessionEndsOnceWhicheverWayItEnds)
     service.updateSwitcherState(false, false);
     EXPECT_EQ(host.play(keyDown(KeyCodes::escape, option)), KeyEventDisposition::pass)
         << "a session dismissed elsewhere lets Escape through";
+}
+
+TEST_F(TapFixture, SessionUpdatesFromAnotherThreadReachTheTap)
+{
+    ASSERT_TRUE(service.start());
+    std::thread([this] { service.updateSwitcherState(true, false); }).join();
+    EXPECT_EQ(host.play(keyDown(KeyCodes::w, command)), KeyEventDisposition::swallow);
+    std::thread([this] { service.updateSwitcherState(false, false); }).join();
+    EXPECT_EQ(host.play(keyDown(KeyCodes::w, command)), KeyEventDisposition::pass);
+    EXPECT_EQ(deliveredActions(), QList<AltTabTapAction> { Case::closeSelected });
 }
 
 TEST_F(TapFixture, StartingTwiceInstallsOneTap)

@@ -218,11 +218,6 @@ struct LatencyCase
     milliseconds waited;
 };
 
-void PrintTo(const LatencyCase &c, std::ostream *os)
-{
-    *os << c.label;
-}
-
 class SimAccessibilityLatency : public ::testing::TestWithParam<LatencyCase>
 {
 };
@@ -257,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimAccessibilityLatency,
         LatencyCase { "neverAnswers", 0ms, false, 160ms, Status::cannotComplete, 160ms },
         LatencyCase { "neverAnswersUnderTheDefault", 0ms, false, std::nullopt, Status::cannotComplete, 6000ms },
         LatencyCase { "slowUnderTheDefault", 400ms, true, std::nullopt, Status::success, 400ms }),
-    [](const auto &info) { return std::string(info.param.label); });
+    byLabel);
 
 TEST(SimAccessibilityLatency, TheSystemWideTimeoutIsTheDefaultOfEveryElement)
 {
@@ -356,11 +351,6 @@ struct EdgeCase
     std::function<bool(const QRectF &)> placed;
 };
 
-void PrintTo(const EdgeCase &c, std::ostream *os)
-{
-    *os << c.label;
-}
-
 class SimDockEdges : public ::testing::TestWithParam<EdgeCase>
 {
 };
@@ -387,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimDockEdges,
         EdgeCase { "left", SimDock::Edge::left, [](const QRectF &r) { return r.x() == SimWorld::dockMargin; } },
         EdgeCase {
             "right", SimDock::Edge::right, [](const QRectF &r) { return r.right() == 1440 - SimWorld::dockMargin; } }),
-    [](const auto &info) { return std::string(info.param.label); });
+    byLabel);
 
 TEST(SimDockTree, AHungDockTimesOutAfterItsElementTimeout)
 {

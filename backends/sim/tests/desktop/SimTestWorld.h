@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 inline void PrintTo(AccessibilityStatus status, std::ostream *os)
 {
@@ -89,3 +90,20 @@ struct SimTestWorld
                 { .kind = SimDockItem::Kind::trash, .title = QStringLiteral("Trash") } } });
     }
 };
+
+namespace {
+
+// Table cases carry a `label`: it names the parameterised test and is what a failure prints.
+template<typename Case>
+requires requires(const Case &c)
+{
+    c.label;
+}
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+const auto byLabel = [](const auto &info) { return std::string(info.param.label); };
+
+} // namespace

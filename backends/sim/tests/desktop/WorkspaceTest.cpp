@@ -111,11 +111,6 @@ struct ActionCase
     std::optional<qint32> announced;
 };
 
-void PrintTo(const ActionCase &c, std::ostream *os)
-{
-    *os << c.label;
-}
-
 class SimWorkspaceActions : public ::testing::TestWithParam<ActionCase>
 {
 };
@@ -215,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimWorkspaceActions,
                 return d.pressCloseButton(W::editorSecond);
             },
             true, W::editorPID, { W::editorSecond }, {}, {}, std::nullopt }),
-    [](const auto &info) { return std::string(info.param.label); });
+    byLabel);
 
 TEST(SimWorkspace, ActivationBringsWindowsForwardInTheirOrder)
 {
