@@ -269,6 +269,21 @@ QList<quint32> SimDesktop::stackingOrder() const
     return world.zOrder;
 }
 
+void SimDesktop::setStackingOrder(const QList<quint32> &frontToBack)
+{
+    QMutexLocker locker(&lock);
+    QList<quint32> order;
+    for (quint32 number : frontToBack) {
+        if (world.windows.contains(number) && !order.contains(number))
+            order << number;
+    }
+    for (quint32 number : std::as_const(world.zOrder)) {
+        if (!order.contains(number))
+            order << number;
+    }
+    world.zOrder = order;
+}
+
 bool SimDesktop::updateWindow(quint32 windowNumber, const std::function<void(SimWindow &)> &change)
 {
     QMutexLocker locker(&lock);

@@ -142,6 +142,9 @@ public:
     // Front to back.
     QList<SimWindow> windows() const;
     QList<quint32> stackingOrder() const;
+    // Setup: puts the named windows in front, in this order; the others follow in their order.
+    // Unknown numbers are ignored.
+    void setStackingOrder(const QList<quint32> &frontToBack);
     bool updateWindow(quint32 windowNumber, const std::function<void(SimWindow &)> &change);
     bool isWindowOnScreen(quint32 windowNumber) const;
 
