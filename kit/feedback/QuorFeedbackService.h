@@ -126,8 +126,8 @@ public:
         int statusCode, const QByteArray &body, int screenshotsSent, QuorLanguage language);
 
     // Checks and sends the submission off the calling thread and calls `completion` with the
-    // outcome on `context`'s thread, never before submit() has returned. When `context` is
-    // destroyed first, the outcome is dropped.
+    // outcome on `context`'s thread (which runs an event loop), never before submit() has
+    // returned. `context` is required; when it is destroyed first, the outcome is dropped.
     static void submit(
         Submission submission, const QObject *context, std::function<void(const QuorFeedbackResult &)> completion);
 };

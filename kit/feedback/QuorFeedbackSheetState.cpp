@@ -1,10 +1,10 @@
 #include "kit/feedback/QuorFeedbackSheetState.h"
 
+#include "kit/foundation/QuorBoundedFile.h"
 #include "kit/foundation/QuorStandardDesktopServices.h"
 #include "kit/foundation/QuorStandardPasteboard.h"
 #include "kit/localization/QuorText.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 QuorFeedbackSheetState::QuorFeedbackSheetState(Options options, QObject *parent)
@@ -117,22 +117,17 @@ void QuorFeedbackSheetState::addChosenFiles(const QStringList &paths)
             setError(errorText(QuorFeedbackError::tooMany(QuorFeedbackService::maxScreenshots)));
             return;
         }
-        // The size is known before reading, so an oversized file is never loaded.
-        const QFileInfo info(path);
-        if (info.isFile() && info.size() > QuorFeedbackService::maxScreenshotBytes) {
-            setError(errorText(QuorFeedbackError::tooLarge(QuorFeedbackService::maxScreenshotMegabytes)));
+        // Only regular files are read (a pipe would block), and never more than the limit.
+        auto read = QuorBoundedFile::read(path, QuorFeedbackService::maxScreenshotBytes);
+        if (!read) {
+            if (read.error().kind == QuorBoundedFileError::Kind::tooLarge)
+                setError(errorText(QuorFeedbackError::tooLarge(QuorFeedbackService::maxScreenshotMegabytes)));
             continue;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QByteArray data = file.read(QuorFeedbackService::maxScreenshotBytes + 1);
+        QByteArray data = std::move(read).value();
         if (data.isEmpty())
             continue;
-        if (data.size() > QuorFeedbackService::maxScreenshotBytes) {
-            setError(errorText(QuorFeedbackError::tooLarge(QuorFeedbackService::maxScreenshotMegabytes)));
-            continue;
-        }
+        const QFileInfo info(path);
         append({
             .filename = info.fileName(),
             .mimeType = mimeTypeForFileName(info.fileName()),

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "kit/foundation/QuorBundle.h"
+#include "kit/release/QuorSemVer.h"
 
 #include <QString>
 #include <optional>
-
-class QuorSemVer;
 
 // The version stamp of a running application, carried by every log entry.
 struct QuorAppVersion

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +43,14 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return file.fileName();
+    }
+
+    // A named pipe: opening it for reading would wait for a writer forever.
+    QString makePipe(const QString &name)
+    {
+        const QString path = folder.filePath(name);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
     }
 
     FakePasteboard pasteboard;
@@ -110,6 +119,7 @@ TEST_F(SheetFixture, ChosenFilesAreAttachedInOrderWithinTheLimits)
         writeFile("one.JPG", "jpeg bytes"),
         folder.filePath("missing.png"),
         writeFile("empty.png", ""),
+        makePipe("pipe.png"),
         writeFile("huge.png", QByteArray(QuorFeedbackService::maxScreenshotBytes + 1, 'h')),
         writeFile("two.webp", "webp bytes"),
         writeFile("three.gif", "gif bytes"),
