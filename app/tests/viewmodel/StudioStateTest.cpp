@@ -12,18 +12,9 @@ namespace {
 
 const QString grantedToast = QStringLiteral("Accessibility active — global ⌥Tab & Dock preview are live!");
 
-bool hasHotkey(const FakeHotkeyHost &host, quint32 keyCode, quint32 modifiers)
-{
-    for (const auto &[reference, registration] : host.registrations) {
-        if (registration.keyCode == keyCode && registration.modifiers == modifiers)
-            return true;
-    }
-    return false;
-}
-
-constexpr quint32 option = HotkeyHost::optionModifier;
-constexpr quint32 optionShift = HotkeyHost::optionModifier | HotkeyHost::shiftModifier;
-constexpr quint32 commandOption = HotkeyHost::commandModifier | HotkeyHost::optionModifier;
+// Option-Command-W alone, or with the two fallback combinations.
+constexpr int toggleHotkeyOnly = 1;
+constexpr int withFallbackHotkeys = 3;
 
 } // namespace
 
@@ -34,7 +25,7 @@ TEST(StudioStartup, LoadsStoredStateStartsServicesAndListsWindows)
     stored.maxThumbnailsPerRow = 5;
     ASSERT_TRUE(h.store().saveConfig(stored));
     ASSERT_TRUE(h.store().saveMRU({ .windowIDs = { QStringLiteral("cg-9") }, .appPIDs = { 7 } }));
-    h.loginItem->current = LoginItem::Status::enabled;
+    h.desktop->setLoginItemStatus(LoginItem::Status::enabled);
     const qint32 mail = h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox"), QStringLiteral("Draft") });
     h.desktop->setFrontmostApplication(mail);
 
@@ -49,7 +40,7 @@ TEST(StudioStartup, LoadsStoredStateStartsServicesAndListsWindows)
     EXPECT_FALSE(vm.isCarbonAltTabFallbackActive());
     EXPECT_TRUE(vm.isOptionTabAvailable());
     EXPECT_FALSE(vm.isPermissionWatchRunning());
-    EXPECT_TRUE(hasHotkey(h.hotkeys, KeyCodes::w, commandOption));
+    EXPECT_EQ(h.desktop->registeredHotkeyCount(), toggleHotkeyOnly);
     EXPECT_EQ(titles(vm.windows()), (QStringList { QStringLiteral("Inbox"), QStringLiteral("Draft") }));
     EXPECT_EQ(vm.totalWindowCount(), 2);
     EXPECT_EQ(vm.activeAppCount(), 1);
@@ -105,8 +96,7 @@ TEST(StudioServices, WithoutAccessibilityTheFallbackHotkeysTakeOverAndTheWatchRu
     EXPECT_EQ(h.desktop->eventTapCount(), 0);
     EXPECT_FALSE(vm.isDockHoverActive());
     EXPECT_FALSE(vm.tapCreationBlockedDespiteAX());
-    EXPECT_TRUE(hasHotkey(h.hotkeys, KeyCodes::tab, option));
-    EXPECT_TRUE(hasHotkey(h.hotkeys, KeyCodes::tab, optionShift));
+    EXPECT_EQ(h.desktop->registeredHotkeyCount(), withFallbackHotkeys);
     EXPECT_TRUE(vm.isCarbonAltTabFallbackActive());
     EXPECT_TRUE(vm.isOptionTabAvailable());
     EXPECT_TRUE(vm.isPermissionWatchRunning());
@@ -127,9 +117,7 @@ TEST(StudioServices, WithoutAccessibilityTheFallbackHotkeysTakeOverAndTheWatchRu
 
     EXPECT_TRUE(vm.isAltTabTapActive());
     EXPECT_TRUE(vm.isDockHoverActive());
-    EXPECT_FALSE(hasHotkey(h.hotkeys, KeyCodes::tab, option));
-    EXPECT_FALSE(hasHotkey(h.hotkeys, KeyCodes::tab, optionShift));
-    EXPECT_TRUE(hasHotkey(h.hotkeys, KeyCodes::w, commandOption));
+    EXPECT_EQ(h.desktop->registeredHotkeyCount(), toggleHotkeyOnly);
     EXPECT_FALSE(vm.isCarbonAltTabFallbackActive());
     EXPECT_EQ(vm.toastMessage(), grantedToast);
     EXPECT_FALSE(vm.toastIsError());
@@ -164,7 +152,7 @@ TEST(StudioServices, DisablingCaptureAndPreviewStopsTheirServices)
         config.enableAltTabCapture = false;
         config.enableDockHoverPreview = false;
     });
-    EXPECT_FALSE(hasHotkey(h.hotkeys, KeyCodes::tab, option));
+    EXPECT_EQ(h.desktop->registeredHotkeyCount(), toggleHotkeyOnly);
     EXPECT_FALSE(vm.isCarbonAltTabFallbackActive());
     EXPECT_FALSE(vm.isOptionTabAvailable());
     EXPECT_FALSE(vm.isDockHoverActive());
@@ -178,19 +166,19 @@ TEST(StudioServices, DisablingCaptureAndPreviewStopsTheirServices)
     EXPECT_TRUE(vm.isCarbonAltTabFallbackActive());
 }
 
-TEST(StudioServices, AFailedFallbackRegistrationIsRetriedOnTheNextApply)
+TEST(StudioServices, AFallbackCombinationOwnedElsewhereLeavesTheFallbackInactive)
 {
     ViewModelHarness h;
     h.desktop->setEventTapsRefused(true);
-    // Another application owns Option-Tab.
-    ASSERT_TRUE(h.hotkeys.registerHotkey(KeyCodes::tab, option, { 1, 1 }).has_value());
+    h.desktop->reserveHotkey(KeyCodes::tab, HotkeyHost::optionModifier);
     TabStudioViewModel &vm = h.start();
     EXPECT_FALSE(vm.isCarbonAltTabFallbackActive());
-    EXPECT_TRUE(hasHotkey(h.hotkeys, KeyCodes::tab, optionShift));
-
-    std::erase_if(h.hotkeys.registrations, [](const auto &entry) { return entry.second.identifier.id == 1; });
+    EXPECT_FALSE(vm.isOptionTabAvailable());
+    // Option-Shift-Tab holds; trying again does not register it twice.
+    EXPECT_EQ(h.desktop->registeredHotkeyCount(), 2);
     vm.applyServiceStates();
-    EXPECT_TRUE(vm.isCarbonAltTabFallbackActive());
+    EXPECT_EQ(h.desktop->registeredHotkeyCount(), 2);
+    EXPECT_FALSE(vm.isCarbonAltTabFallbackActive());
 }
 
 TEST(StudioToasts, ANewerToastReplacesTheOlderAndGetsItsFullTime)

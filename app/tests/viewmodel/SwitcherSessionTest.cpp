@@ -346,7 +346,7 @@ TEST(SwitcherSession, WithoutTheTapTheCarbonHotkeyOpensAndReleasingOptionCommits
     ASSERT_TRUE(vm.isCarbonAltTabFallbackActive());
 
     h.desktop->setModifierFlags(ModifierFlag::option);
-    h.hotkeys.press(KeyCodes::tab, HotkeyHost::optionModifier);
+    h.desktop->pressKey(KeyCodes::tab);
     h.settle();
     ASSERT_TRUE(vm.isSwitcherVisible());
     EXPECT_EQ(h.switcherOverlay->shows, QList<bool> { true });
@@ -398,17 +398,22 @@ TEST(SwitcherSession, OptionCommandWTogglesABrowsingSession)
 {
     ViewModelHarness h;
     ThreeApps apps(h);
+    // Without the tap, so that the hot key is the only route for the combination.
+    h.desktop->setEventTapsRefused(true);
     TabStudioViewModel &vm = h.start();
-    constexpr quint32 commandOption = HotkeyHost::commandModifier | HotkeyHost::optionModifier;
+    const auto pressToggle = [&h] {
+        h.desktop->setModifierFlags(ModifierFlag::command | ModifierFlag::option);
+        h.desktop->pressKey(KeyCodes::w);
+        h.desktop->setModifierFlags(0);
+        h.settle();
+    };
 
-    h.hotkeys.press(KeyCodes::w, commandOption);
-    h.settle();
+    pressToggle();
     EXPECT_TRUE(vm.isSwitcherVisible());
     EXPECT_TRUE(vm.isSwitcherSearchVisible());
     EXPECT_EQ(vm.selectedSwitcherIndex(), 0);
 
-    h.hotkeys.press(KeyCodes::w, commandOption);
-    h.settle();
+    pressToggle();
     EXPECT_FALSE(vm.isSwitcherVisible());
     EXPECT_EQ(h.desktop->frontmostPID(), apps.one);
 }

@@ -12,55 +12,9 @@
 #include "kit/logging/QuorAppLogger.h"
 #include "kit/system/QuorLaunchAtLogin.h"
 #include "kit/system/QuorPermissionCenter.h"
-#include "kit/tests/system/FakeHotkeyHost.h"
-#include "platform/LoginItem.h"
-#include "platform/Permissions.h"
 
 #include <QTemporaryDir>
 #include <memory>
-
-// Imitates the permission checks of the simulated desktop: the same grants its taps and
-// accessibility tree obey; counts the prompts.
-class SimPermissions final : public Permissions
-{
-public:
-    explicit SimPermissions(SimDesktop &desktop)
-        : desktop(desktop)
-    { }
-    bool isAccessibilityTrusted(bool prompt) override
-    {
-        prompts += prompt ? 1 : 0;
-        return desktop.isAccessibilityGranted();
-    }
-    bool preflightScreenCapture() override { return desktop.isScreenRecordingGranted(); }
-
-    SimDesktop &desktop;
-    int prompts = 0;
-};
-
-// Imitates the login-item service: a status that registering changes unless `refuses` is set.
-class FakeLoginItem final : public LoginItem
-{
-public:
-    Status status() const override { return current; }
-    Outcome registerService() override
-    {
-        if (refuses)
-            return Outcome::failure(QStringLiteral("Operation not permitted"));
-        current = Status::enabled;
-        return Outcome::success();
-    }
-    Outcome unregisterService() override
-    {
-        if (refuses)
-            return Outcome::failure(QStringLiteral("Operation not permitted"));
-        current = Status::notRegistered;
-        return Outcome::success();
-    }
-
-    Status current = Status::notRegistered;
-    bool refuses = false;
-};
 
 // Records what the view model asks of the switcher panel.
 class RecordingSwitcherOverlay final : public AltTabOverlayController
@@ -129,7 +83,8 @@ inline QStringList titles(const QList<TabWindowItem> &windows)
     return result;
 }
 
-// A simulated desktop with the manual clock, the kit's ports installed over it, and a view model
+// A simulated desktop with the manual clock, the kit's ports (permissions, login item, desktop
+// services) installed from it, and a view model
 // built on demand. Executors spend their work in the desktop's virtual time, so advancing the
 // clock runs enumerations, captures and saves where a real machine would.
 class ViewModelHarness
@@ -142,10 +97,8 @@ public:
         , utilityExecutor(clock, 1)
     {
         desktop->addScreen(QRectF(0, 0, 1440, 900));
-        permissions = std::make_shared<SimPermissions>(*desktop);
-        loginItem = std::make_shared<FakeLoginItem>();
-        previousPermissions = QuorPermissionCenter::install(permissions);
-        previousLoginItem = QuorLaunchAtLogin::install(loginItem);
+        previousPermissions = QuorPermissionCenter::install(desktop->sharedPort(desktop->permissions()));
+        previousLoginItem = QuorLaunchAtLogin::install(desktop->sharedPort(desktop->loginItem()));
         previousDesktopServices = QuorStandardDesktopServices::install(desktop->sharedPort(desktop->desktopServices()));
         QuorLanguage::setCurrent(QuorLanguage::en);
         logger = std::make_shared<QuorAppLogger>(
@@ -172,7 +125,7 @@ public:
             .eventTapHost = desktop->eventTapHost(),
             .eventMonitors = desktop->eventMonitors(),
             .screenCapture = desktop->screenCapture(),
-            .hotkeyHost = hotkeys,
+            .hotkeyHost = desktop->hotkeyHost(),
             .desktopServices = desktop->desktopServices(),
             .scheduler = clock,
             .accessibilityExecutor = accessibilityExecutor,
@@ -222,10 +175,7 @@ public:
     SimTimedExecutor accessibilityExecutor;
     SimTimedExecutor thumbnailExecutor;
     SimTimedExecutor utilityExecutor;
-    FakeHotkeyHost hotkeys;
     FakeStudioWindows studioWindows;
-    std::shared_ptr<SimPermissions> permissions;
-    std::shared_ptr<FakeLoginItem> loginItem;
     std::shared_ptr<QuorAppLogger> logger;
     QString resetTool = QStringLiteral("/nonexistent/tccutil");
     QList<QuorProcessRunner::Parameters> toolRuns;

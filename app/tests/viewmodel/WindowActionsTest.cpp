@@ -336,7 +336,7 @@ TEST(SettingsActions, AccessibilityPromptOpensTheSettingsWhileMissing)
     TabStudioViewModel &vm = h.start();
 
     vm.requestAccessibilityPrompt();
-    EXPECT_EQ(h.permissions->prompts, 1);
+    EXPECT_EQ(h.desktop->accessibilityPromptCount(), 1);
     EXPECT_EQ(h.desktop->openedURLs().size(), 1);
     EXPECT_FALSE(vm.toastIsError());
     EXPECT_TRUE(vm.toastMessage()->startsWith(QStringLiteral("Enable Swivra in Accessibility")));
@@ -416,9 +416,10 @@ TEST_P(LoginItemToggle, ReportsTheSystemsActualState)
 {
     const LoginCase c = GetParam();
     ViewModelHarness h;
-    h.loginItem->current = c.request ? LoginItem::Status::notRegistered : LoginItem::Status::enabled;
+    h.desktop->setLoginItemStatus(c.request ? LoginItem::Status::notRegistered : LoginItem::Status::enabled);
     TabStudioViewModel &vm = h.start();
-    h.loginItem->refuses = c.refuses;
+    if (c.refuses)
+        h.desktop->setLoginItemFailure(QStringLiteral("Operation not permitted"));
     vm.toggleLaunchAtLogin(c.request);
     EXPECT_EQ(vm.launchAtLogin(), c.expectedState);
     EXPECT_EQ(vm.toastMessage(), QString::fromUtf8(c.expectedToast));
