@@ -262,11 +262,15 @@ void TabStudioViewModel::scheduleDebouncedMRUSave()
         if (!unsavedMRUChanges)
             return;
         const TabMRUState snapshot = mru;
+        const quint64 generation = mruWriter->nextGeneration();
         unsavedMRUChanges = false;
         // The write runs to its end even when a newer recording supersedes this task; the slot
         // only tells whether a save is still under way.
         const CancellationToken token = mruSaveTask.start();
-        utilityExecutor.submit([store = store, snapshot] { return store.saveMRU(snapshot); },
+        utilityExecutor.submit(
+            [store = store, snapshot, generation, writer = mruWriter] {
+                return writer->write(generation, [&] { return store.saveMRU(snapshot); });
+            },
             [self = QPointer(this), token](bool) {
                 if (self)
                     self->mruSaveTask.finish(token);
@@ -280,7 +284,9 @@ void TabStudioViewModel::flushMRUSaveIfNeeded()
     if (!unsavedMRUChanges)
         return;
     unsavedMRUChanges = false;
-    (void)store.saveMRU(mru);
+    // A background write of an older snapshot may still be running; the writer keeps it from
+    // landing after this one.
+    (void)mruWriter->write(mruWriter->nextGeneration(), [this] { return store.saveMRU(mru); });
 }
 
 // ---- Permissions ----

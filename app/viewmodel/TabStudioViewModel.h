@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodel/OrderedSnapshotWriter.h"
 #include "app/viewmodel/RunningAppListModel.h"
 #include "app/viewmodel/RunningAppOption.h"
 #include "app/viewmodel/TabStudioDependencies.h"
@@ -427,6 +428,8 @@ private:
     std::optional<quint32> fallbackAltShiftTabHotkeyID;
     TaskSlot mruSaveTask;
     bool unsavedMRUChanges = false;
+    // Shared with the background writes, which may finish after the view model is gone.
+    std::shared_ptr<OrderedSnapshotWriter> mruWriter = std::make_shared<OrderedSnapshotWriter>();
     std::optional<qint32> anchorActivePID;
     int anchorScreenIndex = 0;
     std::function<void()> studioWindowOpener;

@@ -265,6 +265,24 @@ TEST(StudioRecentUse, TerminationWritesAPendingSaveAtOnce)
     EXPECT_FALSE(QFile::exists(h.store().mruFile()));
 }
 
+TEST(StudioRecentUse, AnOlderBackgroundWriteNeverReplacesTheFlushedState)
+{
+    ViewModelHarness h;
+    h.holdUtilityWork = true;
+    TabStudioViewModel &vm = h.start();
+    vm.recordMRU(QStringLiteral("cg-1"), 10);
+    h.advance(1500);
+    ASSERT_EQ(h.heldUtilityExecutor.pendingCount(), 1);
+
+    // Quitting while that write is still under way.
+    vm.recordMRU(QStringLiteral("cg-2"), 20);
+    h.desktop->terminateOwnApplication();
+    h.settle();
+    h.heldUtilityExecutor.drain();
+    h.settle();
+    EXPECT_EQ(h.store().loadMRU(), vm.mruState());
+}
+
 TEST(StudioRecentUse, AnotherApplicationBecomingActiveIsRecorded)
 {
     ViewModelHarness h;

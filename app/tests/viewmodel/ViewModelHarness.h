@@ -6,6 +6,7 @@
 #include "app/viewmodel/TabStudioViewModel.h"
 #include "backends/sim/SimDesktop.h"
 #include "backends/sim/SimTimedExecutor.h"
+#include "core/async/DrainableExecutor.h"
 #include "core/async/ManualScheduler.h"
 #include "kit/foundation/QuorStandardDesktopServices.h"
 #include "kit/localization/QuorLanguage.h"
@@ -130,7 +131,7 @@ public:
             .scheduler = clock,
             .accessibilityExecutor = accessibilityExecutor,
             .thumbnailExecutor = thumbnailExecutor,
-            .utilityExecutor = utilityExecutor,
+            .utilityExecutor = holdUtilityWork ? static_cast<Executor &>(heldUtilityExecutor) : utilityExecutor,
             .configStore = store(),
             .logger = logger,
             .makeSwitcherOverlay =
@@ -175,6 +176,9 @@ public:
     SimTimedExecutor accessibilityExecutor;
     SimTimedExecutor thumbnailExecutor;
     SimTimedExecutor utilityExecutor;
+    // With holdUtilityWork set before start(), background writes wait here until the test drains them.
+    DrainableExecutor heldUtilityExecutor { clock };
+    bool holdUtilityWork = false;
     FakeStudioWindows studioWindows;
     std::shared_ptr<QuorAppLogger> logger;
     QString resetTool = QStringLiteral("/nonexistent/tccutil");

@@ -182,6 +182,27 @@ TEST(DockPreview, ATargetShowsItsApplicationsWindowsAndThumbnails)
     EXPECT_EQ(h.dockOverlay->orderOuts, 1);
 }
 
+TEST(DockPreview, RestingOnADockIconShowsThePreviewAndLeavingHidesIt)
+{
+    ViewModelHarness h;
+    const qint32 mail = h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox"), QStringLiteral("Sent") });
+    h.desktop->setDock({ .items = { { .bundleIdentifier = QStringLiteral("com.example.mail") } } });
+    TabStudioViewModel &vm = h.start();
+    ASSERT_TRUE(vm.isDockHoverActive());
+
+    h.desktop->movePointer(h.desktop->dockItemFrame(0)->center());
+    h.advance(vm.config().dockHoverDelayMs + 100);
+    ASSERT_TRUE(vm.activeDockTarget().has_value());
+    EXPECT_EQ(vm.activeDockTarget()->pid, mail);
+    EXPECT_EQ(titles(vm.dockPreviewWindows()), (QStringList { QStringLiteral("Inbox"), QStringLiteral("Sent") }));
+
+    // Away from the Dock band and from the panel.
+    h.desktop->movePointer(QPointF(100, 800));
+    h.advance(300);
+    EXPECT_FALSE(vm.activeDockTarget().has_value());
+    EXPECT_FALSE(h.dockOverlay->visible);
+}
+
 TEST(DockPreview, MovingToASecondIconBeforeTheFirstAnswersShowsOnlyTheSecond)
 {
     ViewModelHarness h;
