@@ -17,19 +17,19 @@
 #include "kit/foundation/MemoryUserDefaults.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <atomic>
 
 using std::chrono::milliseconds;
 
 namespace {
 std::atomic<quint64> lastSerial { 0 };
-constexpr qsizetype keyLogLimit = 20000;
-constexpr qsizetype captureLogLimit = 20000;
 
+// A long demo run keeps logging: dropping the older half at once keeps each append cheap.
 template<typename T> void appendCapped(QList<T> &log, const T &entry, qsizetype limit)
 {
     if (log.size() >= limit)
-        log.remove(0, log.size() - limit + 1);
+        log.remove(0, log.size() - limit / 2);
     log << entry;
 }
 } // namespace
@@ -273,12 +273,15 @@ void SimDesktop::setStackingOrder(const QList<quint32> &frontToBack)
 {
     QMutexLocker locker(&lock);
     QList<quint32> order;
+    QSet<quint32> placed;
     for (quint32 number : frontToBack) {
-        if (world.windows.contains(number) && !order.contains(number))
+        if (world.windows.contains(number) && !placed.contains(number)) {
             order << number;
+            placed.insert(number);
+        }
     }
     for (quint32 number : std::as_const(world.zOrder)) {
-        if (!order.contains(number))
+        if (!placed.contains(number))
             order << number;
     }
     world.zOrder = order;
@@ -708,7 +711,7 @@ SimKeyDelivery SimDesktop::deliverKeyEvent(const KeyEvent &event)
 SimKeyDelivery SimDesktop::record(SimKeyDelivery delivery)
 {
     QMutexLocker locker(&lock);
-    appendCapped(keyLog, delivery, keyLogLimit);
+    appendCapped(keyLog, delivery, recordLimit);
     return delivery;
 }
 
@@ -908,13 +911,13 @@ void SimDesktop::resetAccessibilityTime()
 void SimDesktop::recordAccessibilityRequest(const SimAccessibilityRequest &request)
 {
     QMutexLocker locker(&lock);
-    appendCapped(requestLog, request, qsizetype(requestLogLimit));
+    appendCapped(requestLog, request, recordLimit);
 }
 
 void SimDesktop::recordCapture(const SimCaptureRequest &request)
 {
     QMutexLocker locker(&lock);
-    appendCapped(captureLog, request, captureLogLimit);
+    appendCapped(captureLog, request, recordLimit);
 }
 
 QList<SimAccessibilityRequest> SimDesktop::accessibilityRequests() const

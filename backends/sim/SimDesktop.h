@@ -75,8 +75,9 @@ public:
     static constexpr qint32 defaultOwnPID = 9999;
     static inline const QString defaultOwnBundleIdentifier = QStringLiteral("com.calderra.swivra");
     static inline const QString dockBundleIdentifier = QStringLiteral("com.apple.dock");
-    // The accessibility request log keeps this many of the latest requests.
-    static constexpr int requestLogLimit = 20000;
+    // The records of requests, key events and captures hold at most this many entries each; when
+    // full, the older half goes.
+    static constexpr qsizetype recordLimit = 20000;
 
     static std::shared_ptr<SimDesktop> create(Scheduler &scheduler);
     SimDesktop(Token, Scheduler &scheduler);

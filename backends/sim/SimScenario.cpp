@@ -658,11 +658,13 @@ private:
         const QString path = QStringLiteral("stackingOrder");
         const QJsonArray order = reader.array(root, {}, QLatin1StringView("stackingOrder"), maximumWindows);
         QList<quint32> numbers;
+        QSet<quint32> named;
         for (qsizetype i = 0; i < order.size(); ++i) {
             const auto number = reader.integer(order[i], item(path, i), 1, UINT32_MAX);
-            if (number && (!windowNumbers.contains(quint32(*number)) || numbers.contains(quint32(*number))))
+            if (number && (!windowNumbers.contains(quint32(*number)) || named.contains(quint32(*number))))
                 reader.fail(item(path, i), QStringLiteral("names no window, or one named before"));
             numbers << quint32(number.value_or(0));
+            named.insert(quint32(number.value_or(0)));
         }
         if (!reader.failed() && !numbers.isEmpty())
             desktop->setStackingOrder(numbers);

@@ -3,6 +3,7 @@
 #include "kit/system/QuorPermissionCenter.h"
 #include "platform/ScreenCapture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 

@@ -1,8 +1,12 @@
 #include "core/services/AXWindowHelpers.h"
 
+#include "core/tests/services/LabelledCase.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+using LabelledCase::PrintTo;
 
 AccessibilityReply ok(AccessibilityValue value)
 {

@@ -1,6 +1,7 @@
 #include "core/async/ManualScheduler.h"
 #include "core/services/AltTabEventTapService.h"
 #include "core/tests/services/GrantedPermissions.h"
+#include "core/tests/services/LabelledCase.h"
 #include "platform/EventTap.h"
 #include "platform/EventTapHost.h"
 
@@ -17,6 +18,8 @@ void PrintTo(const AltTabTapAction &action, std::ostream *os)
 }
 
 namespace {
+
+using LabelledCase::PrintTo;
 
 // Imitates the platform's tap facility: hands the callback to the test, which plays the events.
 class FakeTapHost final : public EventTapHost

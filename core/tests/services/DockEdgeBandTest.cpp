@@ -1,9 +1,12 @@
 #include "core/services/DockHoverService.h"
 #include "core/services/ScreenGeometry.h"
+#include "core/tests/services/LabelledCase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using LabelledCase::PrintTo;
 
 struct EdgeCase
 {

@@ -1,6 +1,7 @@
 #include "core/services/ThumbnailCache.h"
 
 #include "core/services/WindowThumbnailService.h"
+#include "core/tests/services/LabelledCase.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@ using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 
 namespace {
+
+using LabelledCase::PrintTo;
 
 // A cache on a clock the test moves by hand.
 class ThumbnailCacheFixture : public ::testing::Test

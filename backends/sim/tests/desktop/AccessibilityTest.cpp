@@ -206,6 +206,20 @@ TEST(SimAccessibilityTree, AHookMayCloseTheWindowBeingRead)
     EXPECT_EQ(seen[0].kind, SimAccessibilityRequest::Kind::copyAttribute);
 }
 
+TEST(SimAccessibilityTree, TheRequestLogStaysBoundedAndKeepsTheLatest)
+{
+    W w;
+    Accessibility &ax = w.desktop->accessibility();
+    const AccessibilityElement editor = ax.applicationElement(W::editorPID);
+    for (qsizetype i = 0; i < SimDesktop::recordLimit; ++i)
+        ax.copyAttributeValue(editor, AccessibilityAttribute::role);
+    ax.copyAttributeValue(editor, AccessibilityAttribute::title);
+    const QList<SimAccessibilityRequest> log = w.desktop->accessibilityRequests();
+    EXPECT_LE(log.size(), SimDesktop::recordLimit);
+    EXPECT_GE(log.size(), SimDesktop::recordLimit / 2);
+    EXPECT_EQ(log.last().name, AccessibilityAttribute::title);
+}
+
 // ---- Latency and time-outs, in virtual time ----
 
 struct LatencyCase

@@ -1,5 +1,6 @@
-#include "ServiceDesktop.h"
+#include "backends/sim/tests/services/ServiceDesktop.h"
 #include "core/services/WindowControlService.h"
+#include "core/tests/services/LabelledCase.h"
 #include "platform/AccessibilityNames.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@ using std::chrono::milliseconds;
 using Kind = SimAccessibilityRequest::Kind;
 
 namespace {
+
+using LabelledCase::PrintTo;
 
 constexpr qint32 editorPID = 501;
 constexpr qint32 mailPID = 502;

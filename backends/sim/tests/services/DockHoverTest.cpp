@@ -1,6 +1,7 @@
-#include "ServiceDesktop.h"
-#include "core/services/ScreenGeometry.h"
+#include "backends/sim/tests/services/ServiceDesktop.h"
 #include "core/services/DockHoverService.h"
+#include "core/services/ScreenGeometry.h"
+#include "core/tests/services/LabelledCase.h"
 #include "platform/AccessibilityNames.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ void PrintTo(const DockHoverTarget &target, std::ostream *os)
 }
 
 namespace {
+
+using LabelledCase::PrintTo;
 
 constexpr qint32 editorPID = 501;
 constexpr qint32 browserPID = 502;

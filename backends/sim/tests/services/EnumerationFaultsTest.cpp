@@ -1,7 +1,8 @@
-#include "ServiceDesktop.h"
 #include "backends/sim/SimTimedExecutor.h"
+#include "backends/sim/tests/services/ServiceDesktop.h"
 #include "core/async/CancellationSource.h"
 #include "core/services/WindowEnumeratorService.h"
+#include "core/tests/services/LabelledCase.h"
 #include "platform/AccessibilityNames.h"
 
 #include <QMutex>
@@ -14,6 +15,8 @@ using std::chrono::milliseconds;
 using Request = WindowEnumeratorService::Request;
 
 namespace {
+
+using LabelledCase::PrintTo;
 
 constexpr qint32 firstPID = 600;
 

@@ -1,6 +1,7 @@
-#include "ServiceDesktop.h"
 #include "backends/sim/SimTimedExecutor.h"
+#include "backends/sim/tests/services/ServiceDesktop.h"
 #include "core/services/WindowEnumeratorService.h"
+#include "core/tests/services/LabelledCase.h"
 #include "platform/AccessibilityNames.h"
 
 #include <QSet>
@@ -12,6 +13,8 @@ using std::chrono::milliseconds;
 using Request = WindowEnumeratorService::Request;
 
 namespace {
+
+using LabelledCase::PrintTo;
 
 constexpr qint32 editorPID = 501;
 constexpr qint32 mailPID = 502;

@@ -1,4 +1,4 @@
-#include "ServiceDesktop.h"
+#include "backends/sim/tests/services/ServiceDesktop.h"
 #include "core/services/AltTabEventTapService.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ServiceDesktop.h"
+#include "backends/sim/tests/services/ServiceDesktop.h"
 #include "core/async/CancellationSource.h"
 #include "core/async/DrainableExecutor.h"
 #include "core/services/WindowThumbnailService.h"
