@@ -3,7 +3,6 @@
 #include "backends/sim/SimRecords.h"
 #include "backends/sim/SimWorld.h"
 #include "core/async/Scheduler.h"
-#include "platform/EventTap.h"
 #include "platform/EventTapHost.h"
 #include "platform/HotkeyHost.h"
 #include "platform/LoginItem.h"
