@@ -1,0 +1,30 @@
+#include "app/viewmodel/TabStudioTab.h"
+
+const std::array<TabStudioTab, 3> &allTabStudioTabs()
+{
+    static const std::array<TabStudioTab, 3> cases { TabStudioTab::explorer, TabStudioTab::switcherAndDock,
+        TabStudioTab::settings };
+    return cases;
+}
+
+QString rawValue(TabStudioTab tab)
+{
+    switch (tab) {
+    case TabStudioTab::explorer:
+        return QStringLiteral("explorer");
+    case TabStudioTab::switcherAndDock:
+        return QStringLiteral("switcherAndDock");
+    case TabStudioTab::settings:
+        return QStringLiteral("settings");
+    }
+    return {};
+}
+
+std::optional<TabStudioTab> tabStudioTabFromRawValue(QStringView raw)
+{
+    for (TabStudioTab tab : allTabStudioTabs()) {
+        if (raw == rawValue(tab))
+            return tab;
+    }
+    return std::nullopt;
+}

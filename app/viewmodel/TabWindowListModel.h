@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/model/TabWindowItem.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+// A list of windows as views bind to it. Replacing the list with one of the same windows in the
+// same order updates the changed rows in place; a list that only lost entries removes those rows;
+// any other change resets the model.
+class TabWindowListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        idRole = Qt::UserRole + 1,
+        windowNumberRole,
+        pidRole,
+        appNameRole,
+        bundleIDRole,
+        titleRole,
+        displayTitleRole,
+        isMinimizedRole,
+        isHiddenRole,
+        isActiveAppRole,
+        screenIndexRole,
+        sizeSummaryRole,
+        aspectRatioRole,
+    };
+
+    explicit TabWindowListModel(QObject *parent = nullptr);
+
+    const QList<TabWindowItem> &items() const { return list; }
+    int count() const { return int(list.size()); }
+    // False when the list was equal already.
+    bool setItems(const QList<TabWindowItem> &items);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    bool removeMissingRows(const QList<TabWindowItem> &items);
+
+    QList<TabWindowItem> list;
+};
