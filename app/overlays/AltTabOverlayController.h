@@ -1,5 +1,7 @@
 #pragma once
 
+namespace swivra {
+
 // What the view model asks of the switcher HUD's panel owner. The real controller owns a
 // frameless panel; it holds the view model weakly and reads the session state from it.
 // Main thread only.
@@ -18,3 +20,5 @@ public:
     // Orders the panel out and sets its alpha back to 1 (a fade may have lowered it).
     virtual void orderOutPanel() = 0;
 };
+
+} // namespace swivra

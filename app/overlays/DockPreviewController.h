@@ -4,6 +4,8 @@
 
 #include <QRectF>
 
+namespace swivra {
+
 // What the view model asks of the Dock preview panel's owner. The real controller owns a
 // frameless panel placed next to the hovered icon; it holds the view model weakly and reads the
 // preview windows from it. Main thread only.
@@ -23,3 +25,5 @@ public:
     // Orders the panel out and sets its alpha back to 1.
     virtual void orderOutPanel() = 0;
 };
+
+} // namespace swivra

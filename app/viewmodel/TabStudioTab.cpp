@@ -1,5 +1,7 @@
 #include "app/viewmodel/TabStudioTab.h"
 
+namespace swivra {
+
 const std::array<TabStudioTab, 3> &allTabStudioTabs()
 {
     static const std::array<TabStudioTab, 3> cases { TabStudioTab::explorer, TabStudioTab::switcherAndDock,
@@ -28,3 +30,5 @@ std::optional<TabStudioTab> tabStudioTabFromRawValue(QStringView raw)
     }
     return std::nullopt;
 }
+
+} // namespace swivra

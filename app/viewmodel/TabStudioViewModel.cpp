@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QSet>
 
+namespace swivra {
+
 TabStudioViewModel::TabStudioViewModel(TabStudioDependencies dependencies, QObject *parent)
     : QObject(parent)
     , windowServer(dependencies.windowServer)
@@ -433,3 +435,5 @@ std::optional<TabWindowItem> TabStudioViewModel::selectedSwitcherWindow() const
         return std::nullopt;
     return list[selectedIndex];
 }
+
+} // namespace swivra

@@ -30,6 +30,8 @@
 #include <optional>
 #include <vector>
 
+namespace swivra {
+
 class AltTabEventTapService;
 class DockHoverService;
 class QuorGlobalHotkeyManager;
@@ -435,3 +437,5 @@ private:
     std::function<void()> studioWindowOpener;
     QMetaObject::Connection reopenWindowObserver;
 };
+
+} // namespace swivra

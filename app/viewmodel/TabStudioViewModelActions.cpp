@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+namespace swivra {
+
 void TabStudioViewModel::scheduleDelayedRefresh(DelayedRefresh kind)
 {
     using namespace std::chrono_literals;
@@ -128,3 +130,5 @@ void TabStudioViewModel::quitApp(qint32 pid, const QString &appName)
         false);
     scheduleDelayedRefresh(DelayedRefresh::quit);
 }
+
+} // namespace swivra

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+namespace swivra {
+
 void TabStudioViewModel::hideDockPreview()
 {
     setActiveDockTarget(std::nullopt);
@@ -101,3 +103,5 @@ void TabStudioViewModel::simulateDockPreviewTest()
             target.appName % QStringLiteral(" için canlı Dock önizlemesi açıldı (") % n % QStringLiteral(" pencere)")),
         false);
 }
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 #include "app/overlays/AltTabOverlayController.h"
 #include "app/viewmodel/TabStudioViewModel.h"
 
+namespace swivra {
+
 namespace {
 
 template<typename T, typename Signal> bool assign(TabStudioViewModel *owner, T &field, const T &value, Signal signal)
@@ -183,3 +185,5 @@ void TabStudioViewModel::storeThumbnails(const QHash<QString, QImage> &images)
     ++thumbnailRevision;
     Q_EMIT thumbnailsChanged();
 }
+
+} // namespace swivra

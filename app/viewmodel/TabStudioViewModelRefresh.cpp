@@ -9,6 +9,8 @@
 #include <QSet>
 #include <algorithm>
 
+namespace swivra {
+
 void TabStudioViewModel::refreshWindows(bool prefetchThumbnails)
 {
     const WindowEnumeratorService::Request request {
@@ -126,3 +128,5 @@ QImage TabStudioViewModel::icon(qint32 pid, const QString &bundleID)
     // The generic window symbol comes from the views' own icon set; here it is the empty image.
     return QImage();
 }
+
+} // namespace swivra

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+namespace swivra {
+
 void TabStudioViewModel::addExcludedBundleID(const QString &id)
 {
     const QString trimmed = id.trimmed();
@@ -118,3 +120,5 @@ void TabStudioViewModel::toggleLaunchAtLogin(bool enabled)
             : t(QStringLiteral("Launch at login disabled"), QStringLiteral("Oturum açılışında başlatma kapatıldı")),
         false);
 }
+
+} // namespace swivra

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QSet>
 
+namespace swivra {
+
 namespace {
 
 std::optional<int> digitForKeyCode(KeyCode code)
@@ -374,3 +376,5 @@ KeyEventDisposition TabStudioViewModel::handleSwitcherKeyDown(const KeyEvent &ev
     }
     return KeyEventDisposition::pass;
 }
+
+} // namespace swivra

@@ -1,5 +1,7 @@
 #include "core/async/TaskSlot.h"
 
+namespace swivra {
+
 TaskSlot::~TaskSlot()
 {
     cancel();
@@ -59,3 +61,5 @@ void TaskSlot::cancelTimer()
     timerScheduler = nullptr;
     timer = {};
 }
+
+} // namespace swivra

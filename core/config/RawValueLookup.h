@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+namespace swivra {
+
 // The case of an enumeration whose rawValue() equals `raw` exactly, from its list of all cases.
 template<typename Enum, size_t count>
 std::optional<Enum> caseWithRawValue(const std::array<Enum, count> &allCases, QStringView raw)
@@ -14,3 +16,5 @@ std::optional<Enum> caseWithRawValue(const std::array<Enum, count> &allCases, QS
     }
     return std::nullopt;
 }
+
+} // namespace swivra

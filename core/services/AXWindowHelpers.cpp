@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace swivra {
+
 std::optional<QString> AXWindowHelpers::stringFrom(const AccessibilityReply &reply)
 {
     return reply.succeeded() ? reply.value().string() : std::nullopt;
@@ -166,3 +168,5 @@ std::optional<AccessibilityElement> AXWindowHelpers::findMatchingAXWindow(const 
     }
     return best;
 }
+
+} // namespace swivra

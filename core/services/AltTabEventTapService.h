@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 class EventTap;
 class EventTapHost;
 
@@ -65,3 +67,5 @@ private:
     // Forwarded actions hold it weakly: once the service is gone they do nothing.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
+
+} // namespace swivra

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace swivra {
+
 using std::chrono::milliseconds;
 
 namespace {
@@ -292,3 +294,5 @@ void DockHoverService::finishHideDelay()
     candidateTarget.reset();
     report(std::nullopt);
 }
+
+} // namespace swivra

@@ -1,5 +1,7 @@
 #include "core/services/ScreenGeometry.h"
 
+namespace swivra {
+
 namespace ScreenGeometry {
 
 double primaryHeight(const QList<QRectF> &frames, double fallback)
@@ -27,3 +29,5 @@ bool containsPoint(const QRectF &rect, QPointF point)
 }
 
 } // namespace ScreenGeometry
+
+} // namespace swivra

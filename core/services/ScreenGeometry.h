@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QRectF>
 
+namespace swivra {
+
 // The two coordinate spaces of the desktop and the tests the services make in them. Window frames
 // have their origin at the top-left corner of the primary display with y growing downward; screen
 // frames and the pointer have it at the bottom-left corner with y growing upward.
@@ -31,3 +33,5 @@ inline QPointF flipped(QPointF point, double primaryHeight)
 }
 
 } // namespace ScreenGeometry
+
+} // namespace swivra

@@ -13,6 +13,8 @@
 #include <QHashFunctions>
 #include <algorithm>
 
+namespace swivra {
+
 const QStringList &WindowEnumeratorService::ignoredSystemBundleIDs()
 {
     static const QStringList ids {
@@ -356,3 +358,5 @@ int WindowEnumeratorService::activeScreenIndex() const
     }
     return 0;
 }
+
+} // namespace swivra

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 class Accessibility;
 class Displays;
 class WindowServer;
@@ -116,3 +118,5 @@ private:
     // Continuations hold it weakly: once the service is gone they do nothing.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
+
+} // namespace swivra

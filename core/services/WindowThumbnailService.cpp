@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 
+namespace swivra {
+
 using std::chrono::milliseconds;
 
 // Everything the service changes, touched only on the serial executor.
@@ -242,3 +244,5 @@ void WindowThumbnailService::invalidateAll(std::function<void()> completion)
         done();
     });
 }
+
+} // namespace swivra

@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 class ScreenCapture;
 
 // Still images of single windows through the screen capture service, scaled to the width of a
@@ -91,3 +93,5 @@ private:
     // Deliveries hold it weakly: once the service is gone they do nothing.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
+
+} // namespace swivra

@@ -22,6 +22,8 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+namespace swivra {
+
 namespace {
 
 // Trimmed of white space and line breaks, then of "/" at both ends.
@@ -352,3 +354,5 @@ void QuorFeedbackService::submit(
                   }),
         context, std::move(completion));
 }
+
+} // namespace swivra

@@ -18,9 +18,12 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
+namespace swivra {
+
 class DesktopServices;
 class Pasteboard;
-class QObject;
 class QuorFeedbackSession;
 
 using QuorFeedbackResult = QuorResult<QuorFeedbackReceipt, QuorFeedbackError>;
@@ -131,3 +134,5 @@ public:
     static void submit(
         Submission submission, const QObject *context, std::function<void(const QuorFeedbackResult &)> completion);
 };
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+namespace swivra {
+
 namespace {
 
 // Failures of the transport itself, as opposed to an HTTP status the server chose.
@@ -56,3 +58,5 @@ void QuorFeedbackUpload::replyFinished()
     Q_EMIT finished(result);
     deleteLater();
 }
+
+} // namespace swivra

@@ -6,6 +6,9 @@
 #include <QPointer>
 
 class QNetworkReply;
+
+namespace swivra {
+
 class QuorFeedbackSession;
 
 // One submission in flight on a session's thread: it builds the body, sends the request,
@@ -36,3 +39,5 @@ private:
     Job job;
     QPointer<QNetworkReply> reply;
 };
+
+} // namespace swivra

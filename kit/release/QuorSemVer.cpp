@@ -5,6 +5,8 @@
 #include <QHashFunctions>
 #include <limits>
 
+namespace swivra {
+
 namespace {
 
 std::optional<qint64> parseComponent(QStringView part)
@@ -114,3 +116,5 @@ size_t qHash(const QuorSemVer &version, size_t seed) noexcept
 {
     return qHashMulti(seed, version.major, version.minor, version.patch);
 }
+
+} // namespace swivra

@@ -9,6 +9,8 @@
 #include <compare>
 #include <optional>
 
+namespace swivra {
+
 // A semantic version MAJOR.MINOR.PATCH (no pre-release or build parts), ordered by its numbers.
 class QuorSemVer
 {
@@ -42,3 +44,5 @@ public:
 };
 
 size_t qHash(const QuorSemVer &version, size_t seed = 0) noexcept;
+
+} // namespace swivra

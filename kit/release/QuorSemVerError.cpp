@@ -1,5 +1,7 @@
 #include "kit/release/QuorSemVerError.h"
 
+namespace swivra {
+
 QString QuorSemVerError::localizedDescription() const
 {
     switch (kind) {
@@ -15,3 +17,5 @@ QString QuorSemVerError::localizedDescription() const
     }
     return {};
 }
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace swivra {
+
 // Why a version string or a version transition was refused.
 struct QuorSemVerError
 {
@@ -37,3 +39,5 @@ struct QuorSemVerError
 
     friend bool operator==(const QuorSemVerError &, const QuorSemVerError &) = default;
 };
+
+} // namespace swivra

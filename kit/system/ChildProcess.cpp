@@ -4,6 +4,8 @@
 #include <csignal>
 #include <sys/wait.h>
 
+namespace swivra {
+
 void ChildProcess::terminate()
 {
     QMutexLocker locker(&lock);
@@ -42,3 +44,5 @@ qint32 ChildProcess::reap()
     while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) { }
     return tryReap().value_or(-1);
 }
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <optional>
 #include <sys/types.h>
 
+namespace swivra {
+
 // A child the runner started in a process group of its own (the group's id is the child's pid).
 // The runner reaps it; `terminate()` may come from any thread, and the lock keeps it from
 // signalling a pid that was already reaped and may belong to another process by now.
@@ -33,3 +35,5 @@ private:
     mutable QMutex lock;
     std::optional<qint32> exitCode;
 };
+
+} // namespace swivra

@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <memory>
 
+namespace swivra {
+
 class ChildProcess;
 
 // Cancels a process run from any thread. Cancelled before the run starts, nothing is launched;
@@ -27,3 +29,5 @@ private:
     bool cancelled = false;
     std::weak_ptr<ChildProcess> process;
 };
+
+} // namespace swivra

@@ -20,6 +20,8 @@
 
 extern char **environ;
 
+namespace swivra {
+
 namespace {
 
 class UniqueFd
@@ -381,3 +383,5 @@ QuorResult<QuorProcessResult, QuorProcessError> QuorProcessRunner::run(const Par
         return Result::failure(QuorProcessError::cancelled());
     return QuorProcessResult { exitCode, buffer.out(), buffer.err() };
 }
+
+} // namespace swivra

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 // Runs a command-line tool to its end and captures its output, within bounds.
 class QuorProcessRunner
 {
@@ -52,3 +54,5 @@ public:
     // descriptor besides its three standard ones; it is always reaped before run() returns.
     static QuorResult<QuorProcessResult, QuorProcessError> run(const Parameters &parameters);
 };
+
+} // namespace swivra

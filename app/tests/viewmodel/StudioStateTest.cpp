@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 const QString grantedToast = QStringLiteral("Accessibility active — global ⌥Tab & Dock preview are live!");

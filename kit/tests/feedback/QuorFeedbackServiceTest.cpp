@@ -12,6 +12,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 // Fresh user defaults and no base address in the environment for every test.

@@ -7,6 +7,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -16,6 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace swivra;
+
 namespace {
 
 using RunResult = QuorResult<QuorProcessResult, QuorProcessError>;
