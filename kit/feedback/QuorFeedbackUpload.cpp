@@ -96,7 +96,8 @@ void QuorFeedbackUpload::checkAnnouncedLength()
 
 void QuorFeedbackUpload::readAnswer()
 {
-    if (!reply || !failure.isEmpty())
+    // Closed once the exchange was aborted.
+    if (!reply || !failure.isEmpty() || !reply->isOpen())
         return;
     // One byte beyond the limit tells that the answer is too large.
     answer += reply->read(QuorFeedbackService::maxResponseBytes + 1 - answer.size());
