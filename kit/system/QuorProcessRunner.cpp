@@ -9,11 +9,11 @@
 #include <QProcessEnvironment>
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <limits>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
@@ -333,6 +333,7 @@ qint32 collect(ChildProcess &child, std::array<Stream, 2> &streams, BoundedBuffe
     constexpr int lookAgainMs = 50;
 
     std::optional<Clock::time_point> killAt;
+    bool killed = false;
     std::optional<qint32> exitCode;
     while (!exitCode) {
         std::array<pollfd, 4> watched {};
@@ -354,7 +355,7 @@ qint32 collect(ChildProcess &child, std::array<Stream, 2> &streams, BoundedBuffe
         int timeout = -1;
         if (!exitNotice.isValid() || (!killAt && terminationNotice < 0))
             timeout = lookAgainMs;
-        if (killAt) {
+        if (killAt && !killed) {
             const int untilKill = millisecondsUntil(*killAt);
             timeout = timeout < 0 ? untilKill : std::min(timeout, untilKill);
         }
@@ -381,9 +382,10 @@ qint32 collect(ChildProcess &child, std::array<Stream, 2> &streams, BoundedBuffe
             if (terminating)
                 child.kill();
             exitCode = child.tryReap();
-        } else if (killAt && Clock::now() >= *killAt) {
-            // Its exit follows at once and is noticed on the next turn.
+        } else if (killAt && !killed && Clock::now() >= *killAt) {
+            // Its exit follows and is noticed like any other.
             child.kill();
+            killed = true;
         }
     }
     for (auto &stream : streams)
