@@ -6,11 +6,18 @@ namespace ScreenGeometry {
 
 double primaryHeight(const QList<QRectF> &frames, double fallback)
 {
+    // A display without area (one whose frame could not be read) can be neither the primary
+    // display nor stand in for it.
+    const QRectF *first = nullptr;
     for (const QRectF &frame : frames) {
+        if (frame.isEmpty())
+            continue;
         if (frame.x() == 0 && frame.y() == 0)
             return frame.height();
+        if (!first)
+            first = &frame;
     }
-    return frames.isEmpty() ? fallback : frames.first().height();
+    return first ? first->height() : fallback;
 }
 
 double primaryHeight(const QList<DisplayScreen> &screens, double fallback)

@@ -17,7 +17,7 @@ namespace ScreenGeometry {
 inline constexpr double defaultPrimaryHeight = 1080;
 
 // The height of the display whose frame starts at (0, 0), else of the first display; `fallback`
-// when there is none.
+// when there is none. Displays with an empty frame are passed over.
 double primaryHeight(const QList<DisplayScreen> &screens, double fallback = defaultPrimaryHeight);
 double primaryHeight(const QList<QRectF> &frames, double fallback = defaultPrimaryHeight);
 

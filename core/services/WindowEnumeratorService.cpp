@@ -3,6 +3,7 @@
 #include "core/model/WindowCatalogEngine.h"
 #include "core/services/AXReadSession.h"
 #include "core/services/AXWindowHelpers.h"
+#include "core/services/FiniteGeometry.h"
 #include "kit/system/QuorPermissionCenter.h"
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityNames.h"
@@ -109,7 +110,7 @@ EnumerationContext WindowEnumeratorService::captureCGContext(
         };
     }
 
-    const QList<DisplayScreen> displays = ports.displays.screens();
+    const QList<DisplayScreen> displays = FiniteGeometry::cleaned(ports.displays.screens());
     for (qsizetype i = 0; i < displays.size(); ++i)
         context.screens << ScreenSnapshot { .index = int(i), .frame = displays[i].frame };
     context.primaryHeight = ScreenGeometry::primaryHeight(displays);
@@ -128,7 +129,7 @@ EnumerationContext WindowEnumeratorService::captureCGContext(
             continue;
         if (entry.alpha && !(*entry.alpha > minimumWindowAlpha))
             continue;
-        const QRectF bounds = entry.bounds.value_or(QRectF());
+        const QRectF bounds = FiniteGeometry::cleaned(entry.bounds.value_or(QRectF()));
         if (!(bounds.width() >= minimumWindowWidth) || !(bounds.height() >= minimumWindowHeight))
             continue;
         const QString title = entry.name.value_or(QString());
@@ -209,7 +210,7 @@ QList<TabWindowItem> WindowEnumeratorService::fetchAXWindowsForSingleApp(Accessi
         // What a hung application answered before it stopped is kept; the window it hung on is not.
         if (gone || session.applicationHung())
             continue;
-        const QRectF bounds = position && size ? QRectF(*position, *size) : QRectF();
+        const QRectF bounds = FiniteGeometry::frame(position, size).value_or(QRectF());
         if (!minimized && (!(bounds.width() >= minimumWindowWidth) || !(bounds.height() >= minimumWindowHeight)))
             continue;
 
@@ -351,7 +352,7 @@ std::optional<qint32> WindowEnumeratorService::activeApplicationPID() const
 int WindowEnumeratorService::activeScreenIndex() const
 {
     const QPointF pointer = ports.displays.pointerLocation();
-    const QList<DisplayScreen> screens = ports.displays.screens();
+    const QList<DisplayScreen> screens = FiniteGeometry::cleaned(ports.displays.screens());
     for (qsizetype i = 0; i < screens.size(); ++i) {
         if (ScreenGeometry::containsPoint(screens[i].frame, pointer))
             return int(i);

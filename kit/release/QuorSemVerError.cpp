@@ -14,6 +14,8 @@ QString QuorSemVerError::localizedDescription() const
             % u". Only +1 increments are permitted.";
     case unexpectedBumpKind:
         return u"Transition " % from % u" -> " % to % u" does not match requested '" % rawValue(expected) % u"' bump.";
+    case bumpOutOfRange:
+        return u"Version " % from % u" cannot take a '" % rawValue(expected) % u"' bump: the number is at its largest.";
     }
     return {};
 }
