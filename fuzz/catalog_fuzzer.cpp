@@ -7,6 +7,7 @@
 #include "core/model/FuzzyQuery.h"
 #include "core/model/TabWindowItem.h"
 #include "core/model/WindowCatalogEngine.h"
+#include "kit/text/QuorGraphemes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const FoldedText::Casing casing : { FoldedText::Casing::standard, FoldedText::Casing::turkic })
         checkScoring(query, target, casing);
 
-    const qsizetype length = FoldedText::characterCount(target);
+    const qsizetype length = quorCharacterCount(target);
     require(length >= 0 && length <= target.size());
     require(WindowCatalogEngine::isBoundaryBefore(0, target));
     WindowCatalogEngine::isBoundaryBefore(qsizetype(size % 64), target);

@@ -4,8 +4,8 @@
 
 #include <QLocale>
 #include <QStringView>
+#include <array>
 #include <optional>
-#include <utility>
 #include <vector>
 
 // A search query folded once and scored against many targets, the way the switcher ranks windows
@@ -13,7 +13,10 @@
 // 500–770 for a substring (higher at a word start and nearer the front), 560 when every
 // space-separated word occurs, 10 and up for a subsequence (rewarding runs and word starts), 100
 // for a blank query; nothing when the target does not match. Lengths, offsets and positions count
-// user-perceived characters of the folded texts.
+// user-perceived characters of the texts, and a match always covers whole characters.
+//
+// Every step is linear in the lengths of the folded texts, which FoldedText bounds: the query is
+// scored on its first 64 characters, a target on its first 256.
 //
 // A FuzzyQuery keeps a scratch buffer for folding targets, so one instance serves one thread at
 // a time; score(const FoldedText &) does not touch it.
@@ -40,10 +43,25 @@ public:
     static bool isWordSeparator(QChar c);
 
 private:
+    __extension__ typedef unsigned __int128 Mask;
+
+    bool hasEveryWord(const FoldedText &target) const;
+
     FoldedText query;
     FoldedText::Casing foldCasing;
-    // Unit ranges (start, size) in query.text() of the space-separated words.
-    std::vector<std::pair<qsizetype, qsizetype>> words;
+    // The query's failure function for a linear-time search: failure[i] is the length of the
+    // longest proper prefix of its first i + 1 units that also ends there.
+    std::vector<qsizetype> failure;
+    // The distinct space-separated words, laid end to end, searched for all at once by shifting a
+    // bit per unit of them (they fit: the query has at most 128 units). Bit b stands for unit b.
+    // Space-separated pieces, repeats included.
+    int pieceCount = 0;
+    Mask wordStarts = 0;
+    Mask wordEnds = 0;
+    std::array<Mask, 128> asciiWordUnits {};
+    std::vector<std::pair<char16_t, Mask>> otherWordUnits;
+    // The length in units of the word ending at each bit of wordEnds.
+    std::array<quint8, 128> wordLengthEndingAt {};
     // The query's units other than spaces: every way of matching needs all of them in the target.
     FoldedText::UnitSet requiredUnits {};
     FoldedText scratch;
