@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int blankQueryScore = 100;
 constexpr int exactScore = 1000;
 constexpr int prefixScore = 860;
 constexpr qsizetype prefixPenaltyCap = 100;
@@ -211,6 +210,8 @@ FuzzyQuery::FuzzyQuery(QStringView text, FoldedText::Casing casing)
     for (const QChar c : folded) {
         if (c != u' ')
             FoldedText::addUnit(requiredUnits, c.unicode());
+        else
+            containsSpace = true;
     }
 }
 
@@ -270,20 +271,21 @@ bool FuzzyQuery::hasEveryWord(const FoldedText &target) const
     return false;
 }
 
-std::optional<int> FuzzyQuery::score(const FoldedText &target) const
+int FuzzyQuery::subsequenceCeiling() const
 {
-    if (query.isEmpty())
-        return blankQueryScore;
-    if (target.isEmpty())
-        return std::nullopt;
-    if (!mayMatch(target.units()))
-        return std::nullopt;
+    return subsequenceBase + (subsequenceRunWeight + subsequenceBoundaryWeight) * int(query.length());
+}
+
+std::optional<int> FuzzyQuery::scoreCandidate(const FoldedText &target) const
+{
     const QStringView queryText = query.text();
     const QStringView targetText = target.text();
-    if (queryText == targetText && !query.isTruncated() && !target.isTruncated())
+    const bool startsWithQuery = targetText.size() >= queryText.size()
+        && std::equal(queryText.begin(), queryText.end(), targetText.begin());
+    if (startsWithQuery && queryText.size() == targetText.size() && !query.isTruncated() && !target.isTruncated())
         return exactScore;
 
-    if (targetText.startsWith(queryText)) {
+    if (startsWithQuery) {
         const qsizetype prefixLength = target.characterStartingAt(queryText.size());
         if (prefixLength >= 0)
             return prefixScore - int(std::min(target.length() - prefixLength, prefixPenaltyCap));

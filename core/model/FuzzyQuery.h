@@ -31,7 +31,18 @@ public:
 
     std::optional<int> score(QStringView target);
     // For a target folded with this query's casing.
-    std::optional<int> score(const FoldedText &target) const;
+    std::optional<int> score(const FoldedText &target) const
+    {
+        if (query.isEmpty())
+            return 100;
+        if (target.isEmpty() || !mayMatch(target.units()))
+            return std::nullopt;
+        return scoreCandidate(target);
+    }
+    // The highest score a subsequence match can reach; the other rules score higher or need a
+    // space in the query.
+    int subsequenceCeiling() const;
+    bool hasSpace() const { return containsSpace; }
 
     // False when a text with these units cannot match, because it lacks one of the query's.
     bool mayMatch(const FoldedText::UnitSet &units) const
@@ -45,6 +56,7 @@ public:
 private:
     __extension__ typedef unsigned __int128 Mask;
 
+    std::optional<int> scoreCandidate(const FoldedText &target) const;
     bool hasEveryWord(const FoldedText &target) const;
 
     FoldedText query;
@@ -56,6 +68,7 @@ private:
     // bit per unit of them (they fit: the query has at most 128 units). Bit b stands for unit b.
     // Space-separated pieces, repeats included.
     int pieceCount = 0;
+    bool containsSpace = false;
     Mask wordStarts = 0;
     Mask wordEnds = 0;
     std::array<Mask, 128> asciiWordUnits {};

@@ -16,6 +16,8 @@ namespace WindowCatalogEngine {
 namespace {
 
 constexpr int bundleIDPenalty = 25;
+// The most a bundle identifier can score: equal to the query, less its penalty.
+constexpr int exactBundleScore = 1000 - bundleIDPenalty;
 
 constexpr double popoverGap = 12;
 constexpr double sameFrameTolerance = 28;
@@ -138,6 +140,11 @@ struct WindowFolds
     FoldedText bundleIDFold;
     // The units of all four folds.
     FoldedText::UnitSet units {};
+    // Every character of the four folds folded to one unit, so that a match of a query covers
+    // whole characters wherever it stops.
+    bool singleUnit = true;
+    // Matched nothing of the filter's last query.
+    bool unmatched = false;
 };
 
 bool sameText(const QString &a, const QString &b)
@@ -160,9 +167,11 @@ void fold(WindowFolds &folds, FoldedText::Casing casing)
     folds.joinedFold.assign(QString(folds.appName + u' ' + folds.title), casing);
     folds.bundleIDFold.assign(folds.bundleID, casing);
     folds.units = {};
+    folds.singleUnit = true;
     for (const FoldedText *part : { &folds.appNameFold, &folds.titleFold, &folds.joinedFold, &folds.bundleIDFold }) {
         folds.units[0] |= part->units()[0];
         folds.units[1] |= part->units()[1];
+        folds.singleUnit = folds.singleUnit && part->hasSingleUnitCharacters();
     }
 }
 
@@ -201,10 +210,39 @@ struct WindowFilter::Cache
 {
     // Parallel to the window list of the last call.
     std::vector<WindowFolds> windows;
+    // That list, shared: while the caller's list still shares its data, nothing has changed.
+    QList<TabWindowItem> list;
+    // The last query, folded, while every unmatched flag was found under it or under a query it
+    // extends.
+    std::optional<std::u16string> lastQuery;
+    FoldedText::Casing lastCasing = FoldedText::Casing::standard;
+
+    // A query that extends the last one by whole characters matches no window that the last one
+    // did not, when every character of the window's texts folds to one unit: a match of any kind
+    // for it gives one, of the same or an earlier rule, for the last. (Not so where a character
+    // folds to several: "mas" matches nothing of "Maß", "mass" matches it.)
+    bool narrowsLastQuery(const FoldedText &query, FoldedText::Casing casing) const
+    {
+        if (!lastQuery || casing != lastCasing)
+            return false;
+        const QStringView previous(lastQuery->data(), qsizetype(lastQuery->size()));
+        const QStringView current = query.text();
+        return current.size() >= previous.size() && std::equal(previous.begin(), previous.end(), current.begin())
+            && query.characterStartingAt(previous.size()) >= 0;
+    }
 
     // Lines the cache up with a new list: entries of windows whose texts are unchanged are kept,
     // found by position or else by id; other windows get an entry to be folded when first needed.
-    void align(const QList<TabWindowItem> &list)
+    void align(const QList<TabWindowItem> &newList)
+    {
+        if (newList.constData() == list.constData() && newList.size() == list.size()
+            && qsizetype(windows.size()) == list.size())
+            return;
+        list = newList;
+        alignTo(newList);
+    }
+
+    void alignTo(const QList<TabWindowItem> &list)
     {
         const qsizetype count = list.size();
         bool aligned = qsizetype(windows.size()) == count;
@@ -239,6 +277,7 @@ struct WindowFilter::Cache
             }
         }
         windows = std::move(next);
+        lastQuery.reset();
         previousIDs.resize(size_t(count));
         for (qsizetype i = 0; i < count; ++i)
             previousIDs[size_t(i)] = list[i].id;
@@ -280,13 +319,24 @@ QList<TabWindowItem> WindowFilter::filter(const QList<TabWindowItem> &windows, c
     }
 
     const FoldedText::Casing casing = fuzzyQuery.casing();
+    const int subsequenceCeiling = fuzzyQuery.subsequenceCeiling();
     cache->align(windows);
+    const bool narrows = cache->narrowsLastQuery(fuzzyQuery.folded(), casing);
+    if (!narrows) {
+        for (WindowFolds &folds : cache->windows)
+            folds.unmatched = false;
+    }
+    cache->lastQuery = std::u16string(fuzzyQuery.folded().text().utf16(), size_t(fuzzyQuery.folded().text().size()));
+    cache->lastCasing = casing;
     std::vector<std::pair<int, qsizetype>> scored;
     scored.reserve(survivors.size());
     for (qsizetype index : survivors) {
         WindowFolds &folds = cache->windows[size_t(index)];
+        if (folds.unmatched)
+            continue;
         if (!folds.folded || folds.casing != casing)
             fold(folds, casing);
+        folds.unmatched = folds.singleUnit;
         if (!fuzzyQuery.mayMatch(folds.units))
             continue;
         std::optional<int> best = fuzzyQuery.score(folds.appNameFold);
@@ -295,11 +345,17 @@ QList<TabWindowItem> WindowFilter::filter(const QList<TabWindowItem> &windows, c
                 best = candidate;
         };
         consider(fuzzyQuery.score(folds.titleFold));
-        consider(fuzzyQuery.score(folds.joinedFold));
-        if (const std::optional<int> bundleScore = fuzzyQuery.score(folds.bundleIDFold))
+        // Without a space in the query the joined text can only do better by a subsequence that
+        // spans both parts.
+        if (!best || fuzzyQuery.hasSpace() || *best < subsequenceCeiling)
+            consider(fuzzyQuery.score(folds.joinedFold));
+        const bool bundleMayWin = !best || *best < exactBundleScore;
+        if (const std::optional<int> bundleScore = bundleMayWin ? fuzzyQuery.score(folds.bundleIDFold) : std::nullopt)
             consider(std::max(*bundleScore - bundleIDPenalty, 1));
-        if (best)
+        if (best) {
+            folds.unmatched = false;
             scored.emplace_back(*best, index);
+        }
     }
     rank(scored);
     result.reserve(qsizetype(scored.size()));
