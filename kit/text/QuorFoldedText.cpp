@@ -60,10 +60,33 @@ void QuorFoldedText::assign(QStringView source, Casing casing, Limits limits)
         const bool dotlessIAsI = casing == Casing::turkic;
         qsizetype consumed = 0;
         if (quorIsOneUnitPerCharacter(source.first(scanned))) {
+            // Each unit is a character: those that fold to one unit (ASCII, most letters with
+            // accents, most scripts of the plane) go straight in, the rest one by one.
             const qsizetype count = std::min(size, limits.characters);
+            buffer.reserve(size_t(count));
             for (; consumed < count; ++consumed) {
-                if (!appendCharacter(source.sliced(consumed, 1), dotlessIAsI, limits))
+                const char16_t unit = in[consumed];
+                char16_t single = 0;
+                if (unit < 0x80) {
+                    single = char16_t(unit + (char16_t(unit - u'A') < 26 ? u'a' - u'A' : 0));
+                } else {
+                    const quint32 properties = QuorTextUnits::properties(unit);
+                    if ((properties & QuorTextUnits::foldsToOne) && !(dotlessIAsI && unit == dotlessI))
+                        single = char16_t(properties);
+                }
+                if (!single) {
+                    if (!appendCharacter(source.sliced(consumed, 1), dotlessIAsI, limits))
+                        break;
+                    continue;
+                }
+                if (characters == 0 && QChar::isSpace(single))
+                    continue;
+                if (qsizetype(buffer.size()) >= limits.units)
                     break;
+                if (!singleUnit)
+                    starts.push_back(qsizetype(buffer.size()));
+                buffer.push_back(single);
+                ++characters;
             }
         } else {
             thread_local std::vector<qsizetype> ends;
