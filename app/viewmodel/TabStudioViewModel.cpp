@@ -30,7 +30,6 @@ TabStudioViewModel::TabStudioViewModel(TabStudioDependencies dependencies, QObje
     , displays(platform.displays())
     , accessibility(platform.accessibility())
     , eventMonitors(platform.eventMonitors())
-    , desktopServices(platform.desktopServices())
     , scheduler(dependencies.scheduler)
     , utilityExecutor(dependencies.utilityExecutor)
     , studioWindows(dependencies.studioWindows)

@@ -35,7 +35,6 @@
 class Accessibility;
 class AltTabEventTapService;
 class DesktopPlatform;
-class DesktopServices;
 class Displays;
 class DockHoverService;
 class EventMonitors;
@@ -366,7 +365,6 @@ private:
     Displays &displays;
     Accessibility &accessibility;
     EventMonitors &eventMonitors;
-    DesktopServices &desktopServices;
     Scheduler &scheduler;
     Executor &utilityExecutor;
     StudioWindowPresence *studioWindows = nullptr;

@@ -715,7 +715,7 @@ SimKeyDelivery SimDesktop::deliverKeyEvent(const KeyEvent &event)
     }
 
     if (event.type == KeyEventType::keyDown) {
-        const HotkeyCombination pressed { event.keyCode, carbonModifiers(event.modifierFlags) };
+        const HotkeyCombination pressed { event.keyCode, hotkeyModifiers(event.modifierFlags) };
         std::optional<HotkeyIdentifier> ours;
         bool theirs = false;
         {
@@ -781,7 +781,7 @@ void SimDesktop::disableEventTaps(KeyEventType reason)
         callback(KeyEvent { reason, 0, modifierFlags() });
 }
 
-quint32 SimDesktop::carbonModifiers(ModifierFlags flags)
+quint32 SimDesktop::hotkeyModifiers(ModifierFlags flags)
 {
     quint32 modifiers = 0;
     if (flags & ModifierFlag::command)
@@ -798,7 +798,7 @@ quint32 SimDesktop::carbonModifiers(ModifierFlags flags)
 void SimDesktop::reserveHotkey(KeyCode keyCode, quint32 modifiers)
 {
     QMutexLocker locker(&lock);
-    reservedHotkeys << HotkeyCombination { keyCode, modifiers & carbonModifierMask };
+    reservedHotkeys << HotkeyCombination { keyCode, modifiers & hotkeyModifierMask };
 }
 
 int SimDesktop::registeredHotkeyCount() const

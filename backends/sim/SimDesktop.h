@@ -220,12 +220,12 @@ public:
     void disableEventTaps(KeyEventType reason);
     int eventTapCount() const;
     int enabledEventTapCount() const;
-    // The Carbon modifier mask (HotkeyHost) of event modifier flags: command, shift, option,
+    // The HotkeyHost modifier mask of event modifier flags: command, shift, option,
     // control.
-    static quint32 carbonModifiers(ModifierFlags flags);
+    static quint32 hotkeyModifiers(ModifierFlags flags);
     // Another application owns this combination: this process cannot register it, and pressing
     // it goes to that application.
-    void reserveHotkey(KeyCode keyCode, quint32 carbonModifiers);
+    void reserveHotkey(KeyCode keyCode, quint32 hotkeyModifiers);
     int registeredHotkeyCount() const;
     // A hot-key event as the event system hands it over, for example with a foreign identifier
     // or a malformed one: offered to the installed handlers, newest first, until one handles it.
@@ -310,7 +310,7 @@ private:
     };
     template<typename Handler> using HandlerMap = std::map<quint64, Handler>;
 
-    static constexpr quint32 carbonModifierMask = HotkeyHost::commandModifier | HotkeyHost::shiftModifier
+    static constexpr quint32 hotkeyModifierMask = HotkeyHost::commandModifier | HotkeyHost::shiftModifier
         | HotkeyHost::optionModifier | HotkeyHost::controlModifier;
     struct HotkeyCombination
     {
