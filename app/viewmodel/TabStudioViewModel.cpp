@@ -15,8 +15,7 @@
 #include "kit/localization/QuorText.h"
 #include "kit/logging/QuorAppLogger.h"
 #include "kit/system/QuorGlobalHotkeyManager.h"
-#include "kit/system/QuorLaunchAtLogin.h"
-#include "kit/system/QuorPermissionCenter.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/Displays.h"
 #include "platform/KeyCodes.h"
 #include "platform/Workspace.h"
@@ -28,16 +27,16 @@ namespace swivra {
 
 TabStudioViewModel::TabStudioViewModel(TabStudioDependencies dependencies, QObject *parent)
     : QObject(parent)
-    , windowServer(dependencies.windowServer)
-    , workspace(dependencies.workspace)
-    , displays(dependencies.displays)
-    , accessibility(dependencies.accessibility)
-    , eventMonitors(dependencies.eventMonitors)
-    , desktopServices(dependencies.desktopServices)
+    , platform(dependencies.platform)
+    , workspace(platform.workspace())
+    , displays(platform.displays())
+    , accessibility(platform.accessibility())
+    , eventMonitors(platform.eventMonitors())
     , scheduler(dependencies.scheduler)
     , utilityExecutor(dependencies.utilityExecutor)
     , studioWindows(dependencies.studioWindows)
-    , accessibilityResetTool(dependencies.accessibilityResetTool)
+    , permissionCenter(platform)
+    , loginItem(platform.loginItem())
     , runTool(dependencies.runTool)
     , windowsList(new TabWindowListModel(this))
     , runningAppsList(new RunningAppListModel(this))
@@ -46,28 +45,20 @@ TabStudioViewModel::TabStudioViewModel(TabStudioDependencies dependencies, QObje
     , store(dependencies.configStore)
 {
     logger = dependencies.logger ? dependencies.logger : QuorAppLogger::shared(QStringLiteral("Swivra"));
-    enumeratorService = std::make_unique<WindowEnumeratorService>(
-        WindowEnumeratorService::Ports { .windowServer = dependencies.windowServer,
-            .workspace = workspace,
-            .displays = displays,
-            .accessibility = accessibility },
-        scheduler, dependencies.accessibilityExecutor);
-    thumbnailer = std::make_unique<WindowThumbnailService>(dependencies.screenCapture, scheduler,
+    enumeratorService
+        = std::make_unique<WindowEnumeratorService>(platform, scheduler, dependencies.accessibilityExecutor);
+    thumbnailer = std::make_unique<WindowThumbnailService>(platform.screenCapture(), platform.permissions(), scheduler,
         dependencies.thumbnailExecutor, thumbnailCacheEntries, thumbnailCacheSeconds);
-    control = std::make_unique<WindowControlService>(workspace, accessibility, scheduler);
-    tap = std::make_unique<AltTabEventTapService>(dependencies.eventTapHost, scheduler);
-    dockHoverService = std::make_unique<DockHoverService>(DockHoverService::Ports { .workspace = workspace,
-                                                              .displays = displays,
-                                                              .accessibility = accessibility,
-                                                              .eventMonitors = eventMonitors },
-        scheduler);
-    hotkeyManager = std::make_unique<QuorGlobalHotkeyManager>(dependencies.hotkeyHost,
+    control = std::make_unique<WindowControlService>(workspace, accessibility, platform.permissions(), scheduler);
+    tap = std::make_unique<AltTabEventTapService>(platform.eventTapHost(), platform.permissions(), scheduler);
+    dockHoverService = std::make_unique<DockHoverService>(platform, scheduler);
+    hotkeyManager = std::make_unique<QuorGlobalHotkeyManager>(platform.hotkeyHost(),
         [scheduler = &scheduler](std::function<void()> task) { scheduler->post(std::move(task)); });
 
     configValue = store.loadConfig();
     mru = store.loadMRU();
     languageValue = QuorLanguage::current();
-    launchAtLoginValue = QuorLaunchAtLogin::isEnabled();
+    launchAtLoginValue = loginItem.isEnabled();
 
     if (dependencies.makeSwitcherOverlay)
         switcherOverlayController = dependencies.makeSwitcherOverlay(*this);
@@ -297,9 +288,9 @@ void TabStudioViewModel::refreshPermissions(bool notifyOnNewlyGranted)
 {
     const bool hadAccessibility = accessibilityGranted;
     const bool hadTap = tapActive;
-    setAccessibilityGranted(QuorPermissionCenter::isAccessibilityGranted(false));
-    setScreenRecordingGranted(QuorPermissionCenter::isScreenRecordingGranted());
-    setLaunchAtLogin(QuorLaunchAtLogin::isEnabled());
+    setAccessibilityGranted(permissionCenter.isAccessibilityGranted(false));
+    setScreenRecordingGranted(permissionCenter.isScreenRecordingGranted());
+    setLaunchAtLogin(loginItem.isEnabled());
     applyServiceStates();
     updatePermissionWatcherIfNeeded();
     if (notifyOnNewlyGranted && ((!hadAccessibility && accessibilityGranted) || (!hadTap && tapActive))) {
@@ -330,8 +321,8 @@ void TabStudioViewModel::runPermissionWatch()
         if (!permissionPollTask.isRunning())
             permissionPollTask.startAfter(scheduler, permissionPollInterval, [this] { runPermissionWatch(); });
     };
-    const bool accessibilityNow = QuorPermissionCenter::isAccessibilityGranted(false);
-    const bool screenRecordingNow = QuorPermissionCenter::isScreenRecordingGranted();
+    const bool accessibilityNow = permissionCenter.isAccessibilityGranted(false);
+    const bool screenRecordingNow = permissionCenter.isScreenRecordingGranted();
     if (accessibilityNow == accessibilityGranted && screenRecordingNow == screenRecordingGranted
         && (!accessibilityNow || !configValue.enableAltTabCapture || tapActive)) {
         goOn();
@@ -386,7 +377,7 @@ QSet<QString> TabStudioViewModel::excludedBundleIDSet() const
 QString TabStudioViewModel::ownBundleID() const
 {
     const QString own = workspace.ownBundleIdentifier();
-    return own.isEmpty() ? fallbackBundleID : own;
+    return own.isEmpty() ? permissionCenter.facts().ownBundleIdentifier : own;
 }
 
 // ---- Derived ----

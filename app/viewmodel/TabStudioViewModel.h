@@ -16,6 +16,8 @@
 #include "core/model/WindowScopeFilter.h"
 #include "core/services/AltTabTapAction.h"
 #include "kit/localization/QuorLanguage.h"
+#include "kit/system/QuorLaunchAtLogin.h"
+#include "kit/system/QuorPermissionCenter.h"
 #include "kit/system/QuorSystemPermissionKind.h"
 #include "platform/KeyEvent.h"
 #include "platform/Subscription.h"
@@ -32,12 +34,17 @@
 
 namespace swivra {
 
+class Accessibility;
 class AltTabEventTapService;
+class DesktopPlatform;
+class Displays;
 class DockHoverService;
+class EventMonitors;
 class QuorGlobalHotkeyManager;
 class WindowControlService;
 class WindowEnumeratorService;
 class WindowThumbnailService;
+class Workspace;
 
 // The one controller of the application: owns the window services, the configuration, the
 // recency state, the two overlay controllers and every piece of state a view shows, and carries
@@ -115,12 +122,8 @@ public:
     // Points around the Dock preview panel that still count as over it.
     static constexpr double previewPanelHorizontalSlack = 18;
     static constexpr double previewPanelVerticalSlack = 22;
-    // This application's bundle identifier when its bundle has none.
-    static inline const QString fallbackBundleID = QStringLiteral("com.calderra.swivra");
     // Posted by the application shell when the user reopens the application with no window.
     static inline const QString quorReopenStudioWindow = QStringLiteral("com.calderra.reopenStudioWindow");
-    static inline const QString inputMonitoringSettingsURL
-        = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent");
 
     // The start-up sequence: loads the configuration and recency state, creates the services and
     // the overlays, wires them, checks permissions, starts the first enumeration and the refresh
@@ -359,16 +362,17 @@ private:
     QVariant toastMessageVariant() const;
 
     // Dependencies.
-    WindowServer &windowServer;
+    DesktopPlatform &platform;
     Workspace &workspace;
     Displays &displays;
     Accessibility &accessibility;
     EventMonitors &eventMonitors;
-    DesktopServices &desktopServices;
     Scheduler &scheduler;
     Executor &utilityExecutor;
     StudioWindowPresence *studioWindows = nullptr;
-    QString accessibilityResetTool;
+    // The desktop's facts, and its permissions and login item seen through the kit.
+    QuorPermissionCenter permissionCenter;
+    QuorLaunchAtLogin loginItem;
     std::function<void(const QuorProcessRunner::Parameters &)> runTool;
 
     // Observable state.

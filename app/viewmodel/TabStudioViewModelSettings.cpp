@@ -2,8 +2,6 @@
 // the login item.
 #include "app/viewmodel/TabStudioViewModel.h"
 #include "kit/logging/QuorAppLogger.h"
-#include "kit/system/QuorLaunchAtLogin.h"
-#include "kit/system/QuorPermissionCenter.h"
 #include "platform/DesktopServices.h"
 
 #include <QFileInfo>
@@ -47,7 +45,7 @@ void TabStudioViewModel::resetConfigToDefaults()
 
 void TabStudioViewModel::requestAccessibilityPrompt()
 {
-    setAccessibilityGranted(QuorPermissionCenter::isAccessibilityGranted(true));
+    setAccessibilityGranted(permissionCenter.isAccessibilityGranted(true));
     applyServiceStates();
     updatePermissionWatcherIfNeeded();
     if (accessibilityGranted) {
@@ -56,7 +54,7 @@ void TabStudioViewModel::requestAccessibilityPrompt()
             false);
         return;
     }
-    (void)QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind::accessibility);
+    (void)permissionCenter.openSystemSettings(QuorSystemPermissionKind::accessibility);
     showToast(
         t(QStringLiteral("Enable Swivra in Accessibility — detection is automatic. If already ON, click Reset Stale "
                          "Permission."),
@@ -68,11 +66,12 @@ void TabStudioViewModel::requestAccessibilityPrompt()
 void TabStudioViewModel::resetStaleAccessibilityAndPrompt()
 {
     const QString bundleID = ownBundleID();
-    const QFileInfo tool(accessibilityResetTool);
-    if (tool.isFile() && tool.isExecutable()) {
+    // A desktop without the tool only gets the prompt and the settings below.
+    const auto resetTool = permissionCenter.facts().accessibilityResetTool;
+    if (resetTool && QFileInfo(resetTool->program).isFile() && QFileInfo(resetTool->program).isExecutable()) {
         // The identifier is one argument of a direct run, never text for a shell.
-        runTool({ .executable = accessibilityResetTool,
-            .arguments = { QStringLiteral("reset"), QStringLiteral("Accessibility"), bundleID },
+        runTool({ .executable = resetTool->program,
+            .arguments = resetTool->arguments + QStringList { bundleID },
             .workingDirectory = std::nullopt,
             .environment = std::nullopt,
             .captureFullStdout = true,
@@ -81,10 +80,10 @@ void TabStudioViewModel::resetStaleAccessibilityAndPrompt()
         logger->warn(
             QStringLiteral("Reset stale TCC Accessibility entry for ") % bundleID, QStringLiteral("permission"));
     }
-    setAccessibilityGranted(QuorPermissionCenter::isAccessibilityGranted(true));
+    setAccessibilityGranted(permissionCenter.isAccessibilityGranted(true));
     applyServiceStates();
     updatePermissionWatcherIfNeeded();
-    (void)QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind::accessibility);
+    (void)permissionCenter.openSystemSettings(QuorSystemPermissionKind::accessibility);
     showToast(
         t(QStringLiteral("Old TCC entry cleared. Re-enable Swivra in System Settings → Accessibility."),
             QStringLiteral("Eski izin kaydı sıfırlandı. Sistem Ayarları → Erişilebilirlik içinden Swivra'ı yeniden "
@@ -94,21 +93,19 @@ void TabStudioViewModel::resetStaleAccessibilityAndPrompt()
 
 void TabStudioViewModel::openInputMonitoringSettings()
 {
-    const QUrl url(inputMonitoringSettingsURL, QUrl::StrictMode);
-    if (url.isValid())
-        (void)desktopServices.openURL(url);
+    (void)permissionCenter.openSystemSettings(DesktopFacts::inputMonitoringPermission);
 }
 
 void TabStudioViewModel::openPermissionSettings(QuorSystemPermissionKind kind)
 {
-    (void)QuorPermissionCenter::openSystemSettings(kind);
+    (void)permissionCenter.openSystemSettings(kind);
     updatePermissionWatcherIfNeeded();
 }
 
 void TabStudioViewModel::toggleLaunchAtLogin(bool enabled)
 {
-    const bool succeeded = QuorLaunchAtLogin::setEnabled(enabled);
-    setLaunchAtLogin(QuorLaunchAtLogin::isEnabled());
+    const bool succeeded = loginItem.setEnabled(enabled);
+    setLaunchAtLogin(loginItem.isEnabled());
     if (!succeeded) {
         showToast(
             t(QStringLiteral("Could not update login item status"), QStringLiteral("Açılış öğesi güncellenemedi")),

@@ -1,9 +1,9 @@
 #include "core/services/AltTabEventTapService.h"
 
-#include "kit/system/QuorPermissionCenter.h"
 #include "platform/EventTap.h"
 #include "platform/EventTapHost.h"
 #include "platform/KeyCodes.h"
+#include "platform/Permissions.h"
 
 #include <QMutexLocker>
 #include <algorithm>
@@ -14,8 +14,9 @@ namespace swivra {
 
 using Case = AltTabTapAction::Case;
 
-AltTabEventTapService::AltTabEventTapService(EventTapHost &host, Scheduler &scheduler)
+AltTabEventTapService::AltTabEventTapService(EventTapHost &host, Permissions &permissions, Scheduler &scheduler)
     : host(host)
+    , permissions(permissions)
     , scheduler(scheduler)
 { }
 
@@ -35,7 +36,7 @@ bool AltTabEventTapService::start()
         failureReason.reset();
         return true;
     }
-    if (!QuorPermissionCenter::isAccessibilityGranted(false)) {
+    if (!permissions.isAccessibilityTrusted(false)) {
         failureReason = AltTabTapFailureReason::accessibilityDenied;
         return false;
     }

@@ -1,6 +1,6 @@
 #include "core/services/WindowThumbnailService.h"
 
-#include "kit/system/QuorPermissionCenter.h"
+#include "platform/Permissions.h"
 #include "platform/ScreenCapture.h"
 
 #include <algorithm>
@@ -144,9 +144,10 @@ struct WindowThumbnailService::State : std::enable_shared_from_this<State>
     std::atomic<bool> alive { true };
 };
 
-WindowThumbnailService::WindowThumbnailService(
-    ScreenCapture &capture, Scheduler &scheduler, Executor &serialExecutor, int maxEntries, double ttlSeconds)
+WindowThumbnailService::WindowThumbnailService(ScreenCapture &capture, Permissions &permissions, Scheduler &scheduler,
+    Executor &serialExecutor, int maxEntries, double ttlSeconds)
     : state(std::make_shared<State>(capture, scheduler, serialExecutor, maxEntries, ttlSeconds))
+    , permissions(permissions)
     , scheduler(scheduler)
 { }
 
@@ -186,7 +187,7 @@ void WindowThumbnailService::cachedThumbnail(
 {
     auto done = onMainThread(std::move(completion));
     const auto key = cacheKey(item, quality);
-    if (!key || !QuorPermissionCenter::isScreenRecordingGranted()) {
+    if (!key || !permissions.preflightScreenCapture()) {
         done(std::nullopt);
         return;
     }
@@ -197,7 +198,7 @@ void WindowThumbnailService::captureThumbnail(
     const TabWindowItem &item, ThumbnailQuality quality, ImageCompletion completion)
 {
     auto done = onMainThread(std::move(completion));
-    if (item.windowNumber == 0 || !QuorPermissionCenter::isScreenRecordingGranted()) {
+    if (item.windowNumber == 0 || !permissions.preflightScreenCapture()) {
         done(std::nullopt);
         return;
     }
@@ -209,7 +210,7 @@ void WindowThumbnailService::prefetchThumbnails(const QList<TabWindowItem> &item
 {
     auto done = onMainThread(std::move(completion));
     QList<TabWindowItem> capturable;
-    if (QuorPermissionCenter::isScreenRecordingGranted()) {
+    if (permissions.preflightScreenCapture()) {
         for (const TabWindowItem &item : items) {
             if (item.windowNumber != 0)
                 capturable << item;
