@@ -21,7 +21,7 @@ Item {
         case "sidebar": return Qt.rgba(0.102, 0.110, 0.125, 0.76)
         case "windowBackground": return Qt.rgba(0.118, 0.118, 0.118, 1.0)
         case "underWindowBackground": return Qt.rgba(0.078, 0.078, 0.078, 0.90)
-        default: return Qt.rgba(0.086, 0.094, 0.110, 0.72)
+        default: return Qt.rgba(0.086, 0.094, 0.110, 0.55)
         }
     }
 
