@@ -15,6 +15,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
+using namespace swivra;
+
 Q_IMPORT_QML_PLUGIN(SwivraPlugin)
 
 namespace {
