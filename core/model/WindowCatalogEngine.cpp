@@ -127,19 +127,81 @@ double clampInto(double value, double lowest, double highest)
     return std::min(std::max(value, lowest), std::max(highest, lowest));
 }
 
-// The folds of one window's texts, and the texts they were made from (sharing the window's data,
-// so that an unchanged text is told by its address).
-struct WindowFolds
+// Folded texts end to end in one buffer, so that scoring a list walks memory in order instead of
+// chasing a heap block per text. Views stay valid until the next add.
+class FoldStore
 {
-    QString appName;
-    QString title;
-    QString bundleID;
-    FoldedText::Casing casing = FoldedText::Casing::standard;
-    bool folded = false;
-    FoldedText appNameFold;
-    FoldedText titleFold;
-    FoldedText joinedFold;
-    FoldedText bundleIDFold;
+public:
+    struct Fold
+    {
+        quint32 at = 0;
+        quint32 size = 0;
+        // The first of its character starts in `starts`, or -1 when every character is one unit.
+        qsizetype startsAt = -1;
+        qsizetype length = 0;
+        bool truncated = false;
+        FoldedText::UnitSet units {};
+    };
+
+    quint32 add(const FoldedText &text)
+    {
+        const QStringView folded = text.text();
+        return append(folded.utf16(), folded.size(), text.view(), text.units());
+    }
+    quint32 copy(const FoldStore &from, quint32 index)
+    {
+        const Fold &fold = from.folds[index];
+        return append(from.units.data() + fold.at, fold.size, from.view(index), fold.units);
+    }
+
+    const Fold &operator[](quint32 index) const { return folds[index]; }
+    FoldedTextView view(quint32 index) const
+    {
+        const Fold &fold = folds[index];
+        return FoldedTextView(units.data() + fold.at, fold.size,
+            fold.startsAt < 0 ? nullptr : starts.data() + fold.startsAt, fold.length, fold.truncated);
+    }
+
+    void reserve(size_t foldCount, size_t unitCount)
+    {
+        folds.reserve(foldCount);
+        units.reserve(unitCount);
+    }
+
+private:
+    quint32 append(const char16_t *data, qsizetype size, const FoldedTextView &source, const FoldedText::UnitSet &set)
+    {
+        Fold fold { .at = quint32(units.size()),
+            .size = quint32(size),
+            .length = source.length(),
+            .truncated = source.isTruncated(),
+            .units = set };
+        units.append(data, size_t(size));
+        if (!source.hasSingleUnitCharacters()) {
+            fold.startsAt = qsizetype(starts.size());
+            for (qsizetype i = 0; i <= source.length(); ++i)
+                starts.push_back(source.characterStart(i));
+        }
+        folds.push_back(fold);
+        return quint32(folds.size() - 1);
+    }
+
+    std::u16string units;
+    std::vector<qsizetype> starts;
+    std::vector<Fold> folds;
+};
+
+// What filtering reads of one window, kept small and in one array. The application name and
+// bundle identifier are shared by every window of an application: they are folded, and scored
+// per query, once per distinct text.
+struct WindowSlot
+{
+    // Indices into the distinct texts.
+    quint32 appName = 0;
+    quint32 bundleID = 0;
+    // Indices into the fold store.
+    quint32 title = 0;
+    quint32 joined = 0;
     // The units of all four folds.
     FoldedText::UnitSet units {};
     // Every character of the four folds folded to one unit, so that a match of a query covers
@@ -149,33 +211,57 @@ struct WindowFolds
     bool unmatched = false;
 };
 
+// The texts a window's slot was made from (sharing the window's data, so that an unchanged text is
+// told by its address).
+struct SlotSource
+{
+    QString id;
+    QString appName;
+    QString title;
+    QString bundleID;
+};
+
 bool sameText(const QString &a, const QString &b)
 {
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
-bool foldsOf(const WindowFolds &folds, const TabWindowItem &window)
+bool madeFrom(const SlotSource &source, const TabWindowItem &window)
 {
-    return sameText(folds.title, window.title) && sameText(folds.appName, window.appName)
-        && sameText(folds.bundleID, window.bundleID);
+    return sameText(source.title, window.title) && sameText(source.appName, window.appName)
+        && sameText(source.bundleID, window.bundleID);
 }
 
-void fold(WindowFolds &folds, FoldedText::Casing casing)
+// The folds of a window list: one slot per window, the folds themselves in one store.
+struct ListFolds
 {
-    folds.casing = casing;
-    folds.folded = true;
-    folds.appNameFold.assign(folds.appName, casing);
-    folds.titleFold.assign(folds.title, casing);
-    folds.joinedFold.assign(QString(folds.appName + u' ' + folds.title), casing);
-    folds.bundleIDFold.assign(folds.bundleID, casing);
-    folds.units = {};
-    folds.singleUnit = true;
-    for (const FoldedText *part : { &folds.appNameFold, &folds.titleFold, &folds.joinedFold, &folds.bundleIDFold }) {
-        folds.units[0] |= part->units()[0];
-        folds.units[1] |= part->units()[1];
-        folds.singleUnit = folds.singleUnit && part->hasSingleUnitCharacters();
+    FoldedText::Casing casing = FoldedText::Casing::standard;
+    FoldStore store;
+    std::vector<WindowSlot> slots;
+    std::vector<SlotSource> sources;
+    // Distinct application names and bundle identifiers: their folds in the store, and by text.
+    std::vector<quint32> distinct;
+    QHash<QString, quint32> distinctByText;
+
+    // The distinct text for `text`, taken from `previous` when it has it, else folded.
+    quint32 distinctText(const QString &text, const ListFolds *previous, FoldedText &scratch)
+    {
+        const auto found = distinctByText.constFind(text);
+        if (found != distinctByText.cend())
+            return *found;
+        const auto before = previous ? previous->distinctByText.constFind(text) : distinctByText.cend();
+        quint32 fold = 0;
+        if (previous && before != previous->distinctByText.cend()) {
+            fold = store.copy(previous->store, previous->distinct[*before]);
+        } else {
+            scratch.assign(text, casing);
+            fold = store.add(scratch);
+        }
+        distinct.push_back(fold);
+        distinctByText.insert(text, quint32(distinct.size() - 1));
+        return quint32(distinct.size() - 1);
     }
-}
+};
 
 // Ranks (score, index) pairs best first, equal scores in index order. Scores are small integers, so
 // a counting sort does it in linear time; a few matches are sorted directly.
@@ -183,8 +269,8 @@ void rank(std::vector<std::pair<int, qsizetype>> &scored)
 {
     constexpr int countingRange = 4096;
     const auto byScore = [](const auto &a, const auto &b) { return a.first > b.first; };
-    const bool smallScores = std::all_of(
-        scored.begin(), scored.end(), [](const auto &entry) { return entry.first >= 0 && entry.first < countingRange; });
+    const bool smallScores = std::all_of(scored.begin(), scored.end(),
+        [](const auto &entry) { return entry.first >= 0 && entry.first < countingRange; });
     if (scored.size() < 64 || !smallScores) {
         std::stable_sort(scored.begin(), scored.end(), byScore);
         return;
@@ -210,14 +296,21 @@ void rank(std::vector<std::pair<int, qsizetype>> &scored)
 
 struct WindowFilter::Cache
 {
-    // Parallel to the window list of the last call.
-    std::vector<WindowFolds> windows;
+    // The folds of the window list of the last call, slot i for window i.
+    ListFolds folds;
     // That list, shared: while the caller's list still shares its data, nothing has changed.
     QList<TabWindowItem> list;
     // The last query, folded, while every unmatched flag was found under it or under a query it
     // extends.
     std::optional<std::u16string> lastQuery;
     FoldedText::Casing lastCasing = FoldedText::Casing::standard;
+    // Kept between calls for their capacity.
+    std::vector<qsizetype> survivors;
+    std::vector<std::pair<int, qsizetype>> scored;
+    // Per call: the score of each distinct application name and bundle identifier, once needed.
+    std::vector<int> distinctScores;
+    FoldedText scratch;
+    std::u16string joined;
 
     // A query that extends the last one by whole characters matches no window that the last one
     // did not, when every character of the window's texts folds to one unit: a match of any kind
@@ -233,59 +326,86 @@ struct WindowFilter::Cache
             && query.characterStartingAt(previous.size()) >= 0;
     }
 
-    // Lines the cache up with a new list: entries of windows whose texts are unchanged are kept,
-    // found by position or else by id; other windows get an entry to be folded when first needed.
-    void align(const QList<TabWindowItem> &newList)
+    // Lines the folds up with a new list (or a new casing): the folds of windows whose texts are
+    // unchanged are kept, found by position or else by id; other windows are folded.
+    void align(const QList<TabWindowItem> &newList, FoldedText::Casing casing)
     {
-        if (newList.constData() == list.constData() && newList.size() == list.size()
-            && qsizetype(windows.size()) == list.size())
+        if (casing == folds.casing && newList.constData() == list.constData() && newList.size() == list.size()
+            && qsizetype(folds.slots.size()) == list.size())
             return;
         list = newList;
-        alignTo(newList);
-    }
-
-    void alignTo(const QList<TabWindowItem> &list)
-    {
-        const qsizetype count = list.size();
-        bool aligned = qsizetype(windows.size()) == count;
+        const qsizetype count = newList.size();
+        bool aligned = casing == folds.casing && qsizetype(folds.slots.size()) == count;
         for (qsizetype i = 0; aligned && i < count; ++i)
-            aligned = foldsOf(windows[size_t(i)], list[i]);
+            aligned = madeFrom(folds.sources[size_t(i)], newList[i]);
         if (aligned)
             return;
-        QHash<QString, qsizetype> byID;
-        std::vector<bool> taken(windows.size(), false);
-        std::vector<WindowFolds> next(static_cast<size_t>(count));
-        for (qsizetype i = 0; i < count; ++i) {
-            const TabWindowItem &window = list[i];
-            qsizetype from = -1;
-            if (i < qsizetype(windows.size()) && !taken[size_t(i)] && foldsOf(windows[size_t(i)], window)) {
-                from = i;
-            } else {
-                if (byID.isEmpty()) {
-                    for (qsizetype j = qsizetype(windows.size()) - 1; j >= 0; --j)
-                        byID.insert(previousIDs[size_t(j)], j);
-                }
-                const qsizetype j = byID.value(window.id, -1);
-                if (j >= 0 && !taken[size_t(j)] && foldsOf(windows[size_t(j)], window))
-                    from = j;
-            }
-            if (from >= 0) {
-                taken[size_t(from)] = true;
-                next[size_t(i)] = std::move(windows[size_t(from)]);
-            } else {
-                next[size_t(i)].appName = window.appName;
-                next[size_t(i)].title = window.title;
-                next[size_t(i)].bundleID = window.bundleID;
-            }
-        }
-        windows = std::move(next);
-        lastQuery.reset();
-        previousIDs.resize(size_t(count));
-        for (qsizetype i = 0; i < count; ++i)
-            previousIDs[size_t(i)] = list[i].id;
+        rebuild(newList, casing);
     }
 
-    std::vector<QString> previousIDs;
+    void rebuild(const QList<TabWindowItem> &windows, FoldedText::Casing casing)
+    {
+        const ListFolds previous = std::exchange(folds, ListFolds { .casing = casing });
+        const bool reuse = previous.casing == casing;
+        const qsizetype count = windows.size();
+        folds.slots.resize(size_t(count));
+        folds.sources.resize(size_t(count));
+        size_t unitGuess = 0;
+        for (const TabWindowItem &window : windows)
+            unitGuess += size_t(2 * window.title.size() + window.appName.size() + 1);
+        folds.store.reserve(size_t(2 * count + 16), std::min<size_t>(unitGuess, size_t(count) * 2048));
+
+        QHash<QString, qsizetype> previousByID;
+        std::vector<bool> taken(reuse ? previous.slots.size() : 0, false);
+        for (qsizetype i = 0; i < count; ++i) {
+            const TabWindowItem &window = windows[i];
+            qsizetype from = -1;
+            if (reuse) {
+                if (i < qsizetype(previous.slots.size()) && !taken[size_t(i)]
+                    && madeFrom(previous.sources[size_t(i)], window)) {
+                    from = i;
+                } else {
+                    if (previousByID.isEmpty()) {
+                        for (qsizetype j = qsizetype(previous.slots.size()) - 1; j >= 0; --j)
+                            previousByID.insert(previous.sources[size_t(j)].id, j);
+                    }
+                    const qsizetype j = previousByID.value(window.id, -1);
+                    if (j >= 0 && !taken[size_t(j)] && madeFrom(previous.sources[size_t(j)], window))
+                        from = j;
+                }
+            }
+            WindowSlot &slot = folds.slots[size_t(i)];
+            const ListFolds *source = reuse ? &previous : nullptr;
+            slot.appName = folds.distinctText(window.appName, source, scratch);
+            slot.bundleID = folds.distinctText(window.bundleID, source, scratch);
+            if (from >= 0) {
+                taken[size_t(from)] = true;
+                const WindowSlot &before = previous.slots[size_t(from)];
+                slot.title = folds.store.copy(previous.store, before.title);
+                slot.joined = folds.store.copy(previous.store, before.joined);
+            } else {
+                scratch.assign(window.title, casing);
+                slot.title = folds.store.add(scratch);
+                joined.assign(
+                    reinterpret_cast<const char16_t *>(window.appName.utf16()), size_t(window.appName.size()));
+                joined.push_back(u' ');
+                joined.append(reinterpret_cast<const char16_t *>(window.title.utf16()), size_t(window.title.size()));
+                scratch.assign(QStringView(joined.data(), qsizetype(joined.size())), casing);
+                slot.joined = folds.store.add(scratch);
+            }
+            slot.units = {};
+            slot.singleUnit = true;
+            for (const quint32 fold :
+                { folds.distinct[slot.appName], slot.title, slot.joined, folds.distinct[slot.bundleID] }) {
+                const FoldStore::Fold &part = folds.store[fold];
+                slot.units[0] |= part.units[0];
+                slot.units[1] |= part.units[1];
+                slot.singleUnit = slot.singleUnit && part.startsAt < 0;
+            }
+            folds.sources[size_t(i)] = { window.id, window.appName, window.title, window.bundleID };
+        }
+        lastQuery.reset();
+    }
 };
 
 WindowFilter::WindowFilter()
@@ -297,13 +417,24 @@ WindowFilter &WindowFilter::operator=(WindowFilter &&) noexcept = default;
 
 QList<TabWindowItem> WindowFilter::filter(const QList<TabWindowItem> &windows, const FilterOptions &options)
 {
+    const QList<qsizetype> indices = matchIndices(windows, options);
+    QList<TabWindowItem> result;
+    result.reserve(indices.size());
+    for (const qsizetype index : indices)
+        result.append(windows[index]);
+    return result;
+}
+
+QList<qsizetype> WindowFilter::matchIndices(const QList<TabWindowItem> &windows, const FilterOptions &options)
+{
     QSet<QString> excluded;
     excluded.reserve(options.excludedBundleIDs.size());
     for (const QString &bundleID : options.excludedBundleIDs)
         excluded.insert(bundleID.toLower());
     const bool filterByBundle = options.appBundleFilter && !options.appBundleFilter->isEmpty();
 
-    std::vector<qsizetype> survivors;
+    std::vector<qsizetype> &survivors = cache->survivors;
+    survivors.clear();
     survivors.reserve(size_t(windows.size()));
     for (qsizetype i = 0; i < windows.size(); ++i) {
         if (passesRules(windows[i], options, excluded, filterByBundle))
@@ -311,58 +442,74 @@ QList<TabWindowItem> WindowFilter::filter(const QList<TabWindowItem> &windows, c
     }
 
     const FuzzyQuery fuzzyQuery(options.query);
-    QList<TabWindowItem> result;
+    QList<qsizetype> result;
     // A query that folds away entirely scores every window alike, so input order stands.
     if (fuzzyQuery.folded().isEmpty()) {
-        result.reserve(qsizetype(survivors.size()));
-        for (qsizetype index : survivors)
-            result.append(windows[index]);
+        result = QList<qsizetype>(survivors.begin(), survivors.end());
         return result;
     }
 
     const FoldedText::Casing casing = fuzzyQuery.casing();
     const int subsequenceCeiling = fuzzyQuery.subsequenceCeiling();
-    cache->align(windows);
+    cache->align(windows, casing);
+    ListFolds &folds = cache->folds;
     const bool narrows = cache->narrowsLastQuery(fuzzyQuery.folded(), casing);
     if (!narrows) {
-        for (WindowFolds &folds : cache->windows)
-            folds.unmatched = false;
+        for (WindowSlot &slot : folds.slots)
+            slot.unmatched = false;
     }
     cache->lastQuery = std::u16string(fuzzyQuery.folded().text().utf16(), size_t(fuzzyQuery.folded().text().size()));
     cache->lastCasing = casing;
-    std::vector<std::pair<int, qsizetype>> scored;
+
+    constexpr int notScored = INT_MIN;
+    constexpr int noMatch = -1;
+    std::vector<int> &distinctScores = cache->distinctScores;
+    distinctScores.assign(folds.distinct.size(), notScored);
+    const FoldStore &store = folds.store;
+    const auto scoreFold = [&](quint32 fold) -> std::optional<int> {
+        if (!fuzzyQuery.mayMatch(store[fold].units))
+            return std::nullopt;
+        return fuzzyQuery.score(store.view(fold));
+    };
+    const auto scoreDistinct = [&](quint32 text) -> std::optional<int> {
+        int &known = distinctScores[text];
+        if (known == notScored)
+            known = scoreFold(folds.distinct[text]).value_or(noMatch);
+        return known == noMatch ? std::nullopt : std::optional<int>(known);
+    };
+
+    std::vector<std::pair<int, qsizetype>> &scored = cache->scored;
+    scored.clear();
     scored.reserve(survivors.size());
     for (qsizetype index : survivors) {
-        WindowFolds &folds = cache->windows[size_t(index)];
-        if (folds.unmatched)
+        WindowSlot &slot = folds.slots[size_t(index)];
+        if (slot.unmatched)
             continue;
-        if (!folds.folded || folds.casing != casing)
-            fold(folds, casing);
-        folds.unmatched = folds.singleUnit;
-        if (!fuzzyQuery.mayMatch(folds.units))
+        slot.unmatched = slot.singleUnit;
+        if (!fuzzyQuery.mayMatch(slot.units))
             continue;
-        std::optional<int> best = fuzzyQuery.score(folds.appNameFold);
+        std::optional<int> best = scoreDistinct(slot.appName);
         const auto consider = [&best](std::optional<int> candidate) {
             if (candidate && (!best || *candidate > *best))
                 best = candidate;
         };
-        consider(fuzzyQuery.score(folds.titleFold));
+        consider(scoreFold(slot.title));
         // Without a space in the query the joined text can only do better by a subsequence that
         // spans both parts.
         if (!best || fuzzyQuery.hasSpace() || *best < subsequenceCeiling)
-            consider(fuzzyQuery.score(folds.joinedFold));
+            consider(scoreFold(slot.joined));
         const bool bundleMayWin = !best || *best < exactBundleScore;
-        if (const std::optional<int> bundleScore = bundleMayWin ? fuzzyQuery.score(folds.bundleIDFold) : std::nullopt)
+        if (const std::optional<int> bundleScore = bundleMayWin ? scoreDistinct(slot.bundleID) : std::nullopt)
             consider(std::max(*bundleScore - bundleIDPenalty, 1));
         if (best) {
-            folds.unmatched = false;
+            slot.unmatched = false;
             scored.emplace_back(*best, index);
         }
     }
     rank(scored);
-    result.reserve(qsizetype(scored.size()));
-    for (const auto &entry : scored)
-        result.append(windows[entry.second]);
+    result.resize(qsizetype(scored.size()));
+    for (size_t i = 0; i < scored.size(); ++i)
+        result[qsizetype(i)] = scored[i].second;
     return result;
 }
 
@@ -464,8 +611,8 @@ TabWindowItem merge(const TabWindowItem &existing, const TabWindowItem &incoming
     const quint32 windowNumber = existing.windowNumber != 0 ? existing.windowNumber : incoming.windowNumber;
     const QString existingTitle = existing.title.trimmed();
     const QString incomingTitle = incoming.title.trimmed();
-    const bool takeIncomingTitle = existingTitle.isEmpty()
-        || quorCharacterCount(existingTitle) < quorCharacterCount(incomingTitle);
+    const bool takeIncomingTitle
+        = existingTitle.isEmpty() || quorCharacterCount(existingTitle) < quorCharacterCount(incomingTitle);
     return TabWindowItem({
         // Empty lets the identity rule form "cg-<number>", or an "ax-" id when existing has none.
         .id = windowNumber != 0 ? QString() : existing.id,

@@ -161,16 +161,17 @@ void QuorFoldedText::trimEnd()
     }
 }
 
-qsizetype QuorFoldedText::characterStartingAt(qsizetype unitOffset) const
+qsizetype QuorFoldedTextView::characterStartingAt(qsizetype unitOffset) const
 {
-    if (unitOffset < 0 || unitOffset > qsizetype(buffer.size()))
+    if (unitOffset < 0 || unitOffset > size)
         return -1;
-    if (singleUnit)
+    if (!starts)
         return unitOffset;
-    const auto found = std::lower_bound(starts.begin(), starts.end(), unitOffset);
-    if (found == starts.end() || *found != unitOffset)
+    const qsizetype *end = starts + characters + 1;
+    const qsizetype *found = std::lower_bound(starts, end, unitOffset);
+    if (found == end || *found != unitOffset)
         return -1;
-    return found - starts.begin();
+    return found - starts;
 }
 
 } // namespace swivra
