@@ -24,11 +24,20 @@ constexpr int exactBundleScore = 1000 - bundleIDPenalty;
 constexpr double popoverGap = 12;
 constexpr double sameFrameTolerance = 28;
 
-bool passesRules(
-    const TabWindowItem &window, const FilterOptions &options, const QSet<QString> &excluded, bool filterByBundle)
+// The rules on a window's bundle identifier: not excluded, and the one asked for when one is.
+bool bundleAllowed(
+    const QString &bundleID, const FilterOptions &options, const QSet<QString> &excluded, bool filterByBundle)
 {
-    if (!window.bundleID.isEmpty() && !excluded.isEmpty() && excluded.contains(window.bundleID.toLower()))
+    if (!bundleID.isEmpty() && !excluded.isEmpty() && excluded.contains(bundleID.toLower()))
         return false;
+    if (filterByBundle && bundleID.compare(*options.appBundleFilter, Qt::CaseInsensitive) != 0)
+        return false;
+    return true;
+}
+
+// The other rules, on what they read of a window (a TabWindowItem or a filter's copy of it).
+template<typename Window> bool passesOtherRules(const Window &window, const FilterOptions &options)
+{
     if (window.isMinimized && !options.showMinimized && options.scope != WindowScopeFilter::includeMinimized
         && !options.minimizedOnly)
         return false;
@@ -36,8 +45,6 @@ bool passesRules(
     if (window.isHidden && !options.showHidden && !window.isMinimized)
         return false;
     if (options.minimizedOnly && !window.isMinimized)
-        return false;
-    if (filterByBundle && window.bundleID.compare(*options.appBundleFilter, Qt::CaseInsensitive) != 0)
         return false;
     if (options.scope == WindowScopeFilter::activeAppOnly && options.activePID && window.pid != *options.activePID)
         return false;
@@ -128,52 +135,48 @@ double clampInto(double value, double lowest, double highest)
 }
 
 // Folded texts end to end in one buffer, so that scoring a list walks memory in order instead of
-// chasing a heap block per text. Views stay valid until the next add.
+// chasing a heap block per text.
 class FoldStore
 {
 public:
+    // Where one folded text lies in the store, and what it holds.
     struct Fold
     {
-        quint32 at = 0;
-        quint32 size = 0;
-        // The first of its character starts in `starts`, or -1 when every character is one unit.
+        qsizetype at = 0;
+        // The first of its character starts in the store, or -1 when every character is one unit.
         qsizetype startsAt = -1;
-        qsizetype length = 0;
+        quint16 size = 0;
+        quint16 length = 0;
         bool truncated = false;
         FoldedText::UnitSet units {};
     };
+    static_assert(FoldedText::targetLimits.units <= 0xffff && FoldedText::targetLimits.characters <= 0xffff);
 
-    quint32 add(const FoldedText &text)
+    Fold add(const FoldedText &text)
     {
         const QStringView folded = text.text();
         return append(folded.utf16(), folded.size(), text.view(), text.units());
     }
-    quint32 copy(const FoldStore &from, quint32 index)
+    Fold copy(const FoldStore &from, const Fold &fold)
     {
-        const Fold &fold = from.folds[index];
-        return append(from.units.data() + fold.at, fold.size, from.view(index), fold.units);
+        return append(from.units.data() + fold.at, fold.size, from.view(fold), fold.units);
     }
 
-    const Fold &operator[](quint32 index) const { return folds[index]; }
-    FoldedTextView view(quint32 index) const
+    // Valid until the next add or copy.
+    FoldedTextView view(const Fold &fold) const
     {
-        const Fold &fold = folds[index];
         return FoldedTextView(units.data() + fold.at, fold.size,
             fold.startsAt < 0 ? nullptr : starts.data() + fold.startsAt, fold.length, fold.truncated);
     }
 
-    void reserve(size_t foldCount, size_t unitCount)
-    {
-        folds.reserve(foldCount);
-        units.reserve(unitCount);
-    }
+    void reserve(size_t unitCount) { units.reserve(unitCount); }
 
 private:
-    quint32 append(const char16_t *data, qsizetype size, const FoldedTextView &source, const FoldedText::UnitSet &set)
+    Fold append(const char16_t *data, qsizetype size, const FoldedTextView &source, const FoldedText::UnitSet &set)
     {
-        Fold fold { .at = quint32(units.size()),
-            .size = quint32(size),
-            .length = source.length(),
+        Fold fold { .at = qsizetype(units.size()),
+            .size = quint16(size),
+            .length = quint16(source.length()),
             .truncated = source.isTruncated(),
             .units = set };
         units.append(data, size_t(size));
@@ -182,33 +185,43 @@ private:
             for (qsizetype i = 0; i <= source.length(); ++i)
                 starts.push_back(source.characterStart(i));
         }
-        folds.push_back(fold);
-        return quint32(folds.size() - 1);
+        return fold;
     }
 
     std::u16string units;
     std::vector<qsizetype> starts;
-    std::vector<Fold> folds;
 };
 
-// What filtering reads of one window, kept small and in one array. The application name and
-// bundle identifier are shared by every window of an application: they are folded, and scored
-// per query, once per distinct text.
+// Everything filtering reads of one window, kept small and in one array. The application name and
+// bundle identifier are shared by every window of an application: they are folded, checked and
+// scored once per distinct text.
 struct WindowSlot
 {
-    // Indices into the distinct texts.
-    quint32 appName = 0;
-    quint32 bundleID = 0;
-    // Indices into the fold store.
-    quint32 title = 0;
-    quint32 joined = 0;
+    FoldStore::Fold title;
+    // The application name, a space and the title.
+    FoldStore::Fold joined;
     // The units of all four folds.
     FoldedText::UnitSet units {};
+    // Indices of the distinct texts.
+    quint32 appName = 0;
+    quint32 bundleID = 0;
+    qint32 pid = 0;
+    int screenIndex = 0;
+    bool isMinimized = false;
+    bool isHidden = false;
     // Every character of the four folds folded to one unit, so that a match of a query covers
     // whole characters wherever it stops.
     bool singleUnit = true;
     // Matched nothing of the filter's last query.
     bool unmatched = false;
+
+    void takeFacts(const TabWindowItem &window)
+    {
+        pid = window.pid;
+        screenIndex = window.screenIndex;
+        isMinimized = window.isMinimized;
+        isHidden = window.isHidden;
+    }
 };
 
 // The texts a window's slot was made from (sharing the window's data, so that an unchanged text is
@@ -239,25 +252,25 @@ struct ListFolds
     FoldStore store;
     std::vector<WindowSlot> slots;
     std::vector<SlotSource> sources;
-    // Distinct application names and bundle identifiers: their folds in the store, and by text.
-    std::vector<quint32> distinct;
+    // Distinct application names and bundle identifiers, their folds, and their indices by text.
+    QStringList distinctTexts;
+    std::vector<FoldStore::Fold> distinct;
     QHash<QString, quint32> distinctByText;
 
-    // The distinct text for `text`, taken from `previous` when it has it, else folded.
+    // The distinct text for `text`, its fold taken from `previous` when it has it, else made.
     quint32 distinctText(const QString &text, const ListFolds *previous, FoldedText &scratch)
     {
         const auto found = distinctByText.constFind(text);
         if (found != distinctByText.cend())
             return *found;
         const auto before = previous ? previous->distinctByText.constFind(text) : distinctByText.cend();
-        quint32 fold = 0;
         if (previous && before != previous->distinctByText.cend()) {
-            fold = store.copy(previous->store, previous->distinct[*before]);
+            distinct.push_back(store.copy(previous->store, previous->distinct[*before]));
         } else {
             scratch.assign(text, casing);
-            fold = store.add(scratch);
+            distinct.push_back(store.add(scratch));
         }
-        distinct.push_back(fold);
+        distinctTexts.append(text);
         distinctByText.insert(text, quint32(distinct.size() - 1));
         return quint32(distinct.size() - 1);
     }
@@ -305,9 +318,10 @@ struct WindowFilter::Cache
     std::optional<std::u16string> lastQuery;
     FoldedText::Casing lastCasing = FoldedText::Casing::standard;
     // Kept between calls for their capacity.
-    std::vector<qsizetype> survivors;
     std::vector<std::pair<int, qsizetype>> scored;
-    // Per call: the score of each distinct application name and bundle identifier, once needed.
+    // Per call, for each distinct application name and bundle identifier once needed: whether the
+    // bundle rules let it through, its score.
+    std::vector<qint8> distinctAllowed;
     std::vector<int> distinctScores;
     FoldedText scratch;
     std::u16string joined;
@@ -326,21 +340,25 @@ struct WindowFilter::Cache
             && query.characterStartingAt(previous.size()) >= 0;
     }
 
-    // Lines the folds up with a new list (or a new casing): the folds of windows whose texts are
+    // Lines the slots up with a new list (or a new casing): the folds of windows whose texts are
     // unchanged are kept, found by position or else by id; other windows are folded.
     void align(const QList<TabWindowItem> &newList, FoldedText::Casing casing)
     {
-        if (casing == folds.casing && newList.constData() == list.constData() && newList.size() == list.size()
-            && qsizetype(folds.slots.size()) == list.size())
+        const qsizetype count = newList.size();
+        if (casing == folds.casing && newList.constData() == list.constData() && count == list.size()
+            && qsizetype(folds.slots.size()) == count)
             return;
         list = newList;
-        const qsizetype count = newList.size();
         bool aligned = casing == folds.casing && qsizetype(folds.slots.size()) == count;
         for (qsizetype i = 0; aligned && i < count; ++i)
             aligned = madeFrom(folds.sources[size_t(i)], newList[i]);
-        if (aligned)
+        if (!aligned) {
+            rebuild(newList, casing);
             return;
-        rebuild(newList, casing);
+        }
+        // Same texts; the rest of each window may have changed.
+        for (qsizetype i = 0; i < count; ++i)
+            folds.slots[size_t(i)].takeFacts(newList[i]);
     }
 
     void rebuild(const QList<TabWindowItem> &windows, FoldedText::Casing casing)
@@ -353,7 +371,7 @@ struct WindowFilter::Cache
         size_t unitGuess = 0;
         for (const TabWindowItem &window : windows)
             unitGuess += size_t(2 * window.title.size() + window.appName.size() + 1);
-        folds.store.reserve(size_t(2 * count + 16), std::min<size_t>(unitGuess, size_t(count) * 2048));
+        folds.store.reserve(std::min<size_t>(unitGuess, size_t(count) * 2048));
 
         QHash<QString, qsizetype> previousByID;
         std::vector<bool> taken(reuse ? previous.slots.size() : 0, false);
@@ -395,13 +413,13 @@ struct WindowFilter::Cache
             }
             slot.units = {};
             slot.singleUnit = true;
-            for (const quint32 fold :
-                { folds.distinct[slot.appName], slot.title, slot.joined, folds.distinct[slot.bundleID] }) {
-                const FoldStore::Fold &part = folds.store[fold];
-                slot.units[0] |= part.units[0];
-                slot.units[1] |= part.units[1];
-                slot.singleUnit = slot.singleUnit && part.startsAt < 0;
+            for (const FoldStore::Fold *part :
+                { &folds.distinct[slot.appName], &slot.title, &slot.joined, &folds.distinct[slot.bundleID] }) {
+                slot.units[0] |= part->units[0];
+                slot.units[1] |= part->units[1];
+                slot.singleUnit = slot.singleUnit && part->startsAt < 0;
             }
+            slot.takeFacts(window);
             folds.sources[size_t(i)] = { window.id, window.appName, window.title, window.bundleID };
         }
         lastQuery.reset();
@@ -433,19 +451,15 @@ QList<qsizetype> WindowFilter::matchIndices(const QList<TabWindowItem> &windows,
         excluded.insert(bundleID.toLower());
     const bool filterByBundle = options.appBundleFilter && !options.appBundleFilter->isEmpty();
 
-    std::vector<qsizetype> &survivors = cache->survivors;
-    survivors.clear();
-    survivors.reserve(size_t(windows.size()));
-    for (qsizetype i = 0; i < windows.size(); ++i) {
-        if (passesRules(windows[i], options, excluded, filterByBundle))
-            survivors.push_back(i);
-    }
-
     const FuzzyQuery fuzzyQuery(options.query);
-    QList<qsizetype> result;
     // A query that folds away entirely scores every window alike, so input order stands.
     if (fuzzyQuery.folded().isEmpty()) {
-        result = QList<qsizetype>(survivors.begin(), survivors.end());
+        QList<qsizetype> result;
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            const TabWindowItem &window = windows[i];
+            if (bundleAllowed(window.bundleID, options, excluded, filterByBundle) && passesOtherRules(window, options))
+                result.append(i);
+        }
         return result;
     }
 
@@ -461,13 +475,17 @@ QList<qsizetype> WindowFilter::matchIndices(const QList<TabWindowItem> &windows,
     cache->lastQuery = std::u16string(fuzzyQuery.folded().text().utf16(), size_t(fuzzyQuery.folded().text().size()));
     cache->lastCasing = casing;
 
+    // Per distinct text: whether its bundle rules pass (unknown, no, yes), and its score (unknown,
+    // none, the score).
     constexpr int notScored = INT_MIN;
     constexpr int noMatch = -1;
+    std::vector<qint8> &distinctAllowed = cache->distinctAllowed;
+    distinctAllowed.assign(folds.distinct.size(), -1);
     std::vector<int> &distinctScores = cache->distinctScores;
     distinctScores.assign(folds.distinct.size(), notScored);
     const FoldStore &store = folds.store;
-    const auto scoreFold = [&](quint32 fold) -> std::optional<int> {
-        if (!fuzzyQuery.mayMatch(store[fold].units))
+    const auto scoreFold = [&](const FoldStore::Fold &fold) -> std::optional<int> {
+        if (!fuzzyQuery.mayMatch(fold.units))
             return std::nullopt;
         return fuzzyQuery.score(store.view(fold));
     };
@@ -480,10 +498,15 @@ QList<qsizetype> WindowFilter::matchIndices(const QList<TabWindowItem> &windows,
 
     std::vector<std::pair<int, qsizetype>> &scored = cache->scored;
     scored.clear();
-    scored.reserve(survivors.size());
-    for (qsizetype index : survivors) {
+    const qsizetype count = qsizetype(folds.slots.size());
+    for (qsizetype index = 0; index < count; ++index) {
         WindowSlot &slot = folds.slots[size_t(index)];
-        if (slot.unmatched)
+        if (!passesOtherRules(slot, options))
+            continue;
+        qint8 &allowed = distinctAllowed[slot.bundleID];
+        if (allowed < 0)
+            allowed = bundleAllowed(folds.distinctTexts[slot.bundleID], options, excluded, filterByBundle) ? 1 : 0;
+        if (!allowed || slot.unmatched)
             continue;
         slot.unmatched = slot.singleUnit;
         if (!fuzzyQuery.mayMatch(slot.units))
@@ -507,7 +530,7 @@ QList<qsizetype> WindowFilter::matchIndices(const QList<TabWindowItem> &windows,
         }
     }
     rank(scored);
-    result.resize(qsizetype(scored.size()));
+    QList<qsizetype> result(qsizetype(scored.size()));
     for (size_t i = 0; i < scored.size(); ++i)
         result[qsizetype(i)] = scored[i].second;
     return result;

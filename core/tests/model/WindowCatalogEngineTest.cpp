@@ -28,10 +28,11 @@ std::string join(const QStringList &list)
     return list.join(u", ").toStdString();
 }
 
-// Five windows that each trip one filtering rule, plus an ordinary one.
+// Five windows that each trip one filtering rule, plus an ordinary one; all titled alike, so that
+// a query for the title ranks them in input order.
 QList<TabWindowItem> ruleWindows()
 {
-    return {
+    QList<TabWindowItem> windows = {
         window({ .id = u"plain"_s, .pid = 1, .bundleID = u"com.example.editor"_s, .screenIndex = 0 }),
         window({ .id = u"excluded"_s, .pid = 2, .bundleID = u"com.Example.Mail"_s, .screenIndex = 0 }),
         window({ .id = u"minimized"_s,
@@ -48,6 +49,9 @@ QList<TabWindowItem> ruleWindows()
             .screenIndex = 0 }),
         window({ .id = u"other"_s, .pid = 4, .bundleID = QString(), .screenIndex = 1 }),
     };
+    for (TabWindowItem &window : windows)
+        window.title = u"Window"_s;
+    return windows;
 }
 
 TEST(FilterWindows, AppliesEveryRule)
@@ -87,8 +91,19 @@ TEST(FilterWindows, AppliesEveryRule)
         { "blank query keeps input order", { .query = u" \n "_s }, { u"plain"_s, u"excluded"_s, u"other"_s } },
     };
     const QList<TabWindowItem> windows = ruleWindows();
-    for (const auto &c : cases)
+    Engine::WindowFilter filter;
+    for (const auto &c : cases) {
         EXPECT_EQ(join(ids(Engine::filterWindows(windows, c.options))), join(c.expected)) << c.name;
+        // The same rules when every window matches a query.
+        Engine::FilterOptions searching = c.options;
+        searching.query = u"window"_s;
+        EXPECT_EQ(join(ids(filter.filter(windows, searching))), join(c.expected)) << c.name << ", searching";
+    }
+
+    // The same texts in a new list, where one window was minimized since.
+    QList<TabWindowItem> later = windows;
+    later[0].isMinimized = true;
+    EXPECT_EQ(join(ids(filter.filter(later, { .query = u"window"_s }))), "excluded, other");
 }
 
 class RankedFilter : public ::testing::Test
