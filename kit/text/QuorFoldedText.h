@@ -2,6 +2,7 @@
 
 #include "kit/text/QuorFoldedTextView.h"
 
+#include <QByteArrayView>
 #include <QLocale>
 #include <QStringView>
 #include <array>
@@ -47,6 +48,9 @@ public:
     QuorFoldedText() = default;
     QuorFoldedText(QStringView source, Casing casing, Limits limits = targetLimits) { assign(source, casing, limits); }
     void assign(QStringView source, Casing casing, Limits limits = targetLimits);
+    // The same for UTF-8 (malformed bytes read as replacement characters), with no conversion for
+    // ASCII.
+    void assignUtf8(QByteArrayView source, Casing casing, Limits limits = targetLimits);
 
     QStringView text() const { return QStringView(buffer.data(), qsizetype(buffer.size())); }
     bool isEmpty() const { return buffer.empty(); }
@@ -82,6 +86,7 @@ private:
     // False when the character's fold would pass the unit limit; then nothing is appended.
     bool appendCharacter(QStringView character, bool dotlessIAsI, Limits limits);
     void trimEnd();
+    void summarise();
 
     std::u16string buffer;
     // Every character folded to one unit; otherwise starts holds where each character's fold
