@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace swivra;
@@ -37,45 +40,82 @@ BENCHMARK(filterWindows)
     ->ArgsProduct({ { 1000, 10000 }, benchmark::CreateDenseRange(0, int(CatalogSamples::queries.size()) - 1, 1) })
     ->Unit(benchmark::kMicrosecond);
 
-// Per-keystroke times in microseconds as counters: the median and the 99th percentile.
-void reportKeystrokes(benchmark::State &state, std::vector<double> &microseconds)
+// Microseconds of the calling thread's CPU time: unlike the wall clock, not inflated while the
+// thread waits for a CPU on a loaded machine.
+double threadCpuMicroseconds()
 {
-    if (microseconds.empty())
-        return;
-    std::sort(microseconds.begin(), microseconds.end());
-    const auto at = [&](double fraction) {
-        return microseconds[std::min(microseconds.size() - 1, size_t(fraction * double(microseconds.size())))];
-    };
-    state.counters["p50_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = microseconds.back();
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// One keystroke's cost, measured both ways.
+struct KeystrokeTimes
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+
+    template<typename Work> void measure(Work work)
+    {
+        const double cpuStart = threadCpuMicroseconds();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const auto end = std::chrono::steady_clock::now();
+        cpu.push_back(threadCpuMicroseconds() - cpuStart);
+        wall.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+};
+
+// Per-keystroke times in microseconds as counters: median, 95th and 99th percentile and the
+// maximum, of the wall clock and of the thread's CPU time.
+void reportKeystrokes(benchmark::State &state, KeystrokeTimes &times)
+{
+    for (auto [name, microseconds] : { std::pair { "", &times.wall }, std::pair { "cpu_", &times.cpu } }) {
+        if (microseconds->empty())
+            continue;
+        std::sort(microseconds->begin(), microseconds->end());
+        const auto at = [&](double fraction) {
+            return (*microseconds)[std::min(microseconds->size() - 1, size_t(fraction * double(microseconds->size())))];
+        };
+        const std::string prefix = name;
+        state.counters[prefix + "p50_us"] = at(0.5);
+        state.counters[prefix + "p95_us"] = at(0.95);
+        state.counters[prefix + "p99_us"] = at(0.99);
+        state.counters[prefix + "max_us"] = microseconds->back();
+    }
 }
 
 // Typing "report draft" one key at a time, the way the switcher filters while the user types: one
 // filter kept across keystrokes over an unchanged window list. Items are keystrokes; the counters
-// give the median and 99th-percentile time of one keystroke.
+// give percentiles of one keystroke. Arguments: window count, and whether the result is the
+// windows themselves (copied) or their positions.
 void filterWhileTyping(benchmark::State &state)
 {
     const QList<TabWindowItem> windows = CatalogSamples::windows(int(state.range(0)));
+    const bool copied = state.range(1) != 0;
     const QString typed = u"report draft"_s;
     WindowCatalogEngine::WindowFilter filter;
     // The list as an enumeration delivers it: folded once before typing starts.
     benchmark::DoNotOptimize(filter.filter(windows, { .query = u"r"_s, .showMinimized = true }).constData());
-    std::vector<double> microseconds;
+    KeystrokeTimes times;
     for (auto _ : state) {
         for (qsizetype length = 1; length <= typed.size(); ++length) {
-            const auto start = std::chrono::steady_clock::now();
-            const QList<TabWindowItem> result
-                = filter.filter(windows, { .query = typed.left(length), .showMinimized = true });
-            benchmark::DoNotOptimize(result.constData());
-            microseconds.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            const WindowCatalogEngine::FilterOptions options { .query = typed.left(length), .showMinimized = true };
+            times.measure([&] {
+                if (copied)
+                    benchmark::DoNotOptimize(filter.filter(windows, options).constData());
+                else
+                    benchmark::DoNotOptimize(filter.matchIndices(windows, options).constData());
+            });
         }
     }
     state.SetItemsProcessed(state.iterations() * typed.size());
-    reportKeystrokes(state, microseconds);
+    reportKeystrokes(state, times);
 }
-BENCHMARK(filterWhileTyping)->ArgName("windows")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(filterWhileTyping)
+    ->ArgNames({ "windows", "copied" })
+    ->ArgsProduct({ { 1000, 10000 }, { 0, 1 } })
+    ->Unit(benchmark::kMicrosecond);
 
 // The first filtering after an enumeration: every window's texts are new and folded.
 void filterNewList(benchmark::State &state)
@@ -106,18 +146,17 @@ void filterHostileTitles(benchmark::State &state)
     query.truncate(20000);
     WindowCatalogEngine::WindowFilter kept;
     benchmark::DoNotOptimize(kept.filter(windows, { .query = query, .showMinimized = true }).constData());
-    std::vector<double> microseconds;
+    KeystrokeTimes times;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        WindowCatalogEngine::WindowFilter freshFilter;
-        WindowCatalogEngine::WindowFilter &filter = fresh ? freshFilter : kept;
-        const QList<TabWindowItem> result = filter.filter(windows, { .query = query, .showMinimized = true });
-        benchmark::DoNotOptimize(result.constData());
-        microseconds.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        times.measure([&] {
+            WindowCatalogEngine::WindowFilter freshFilter;
+            WindowCatalogEngine::WindowFilter &filter = fresh ? freshFilter : kept;
+            const QList<TabWindowItem> result = filter.filter(windows, { .query = query, .showMinimized = true });
+            benchmark::DoNotOptimize(result.constData());
+        });
     }
     state.SetItemsProcessed(state.iterations() * windows.size());
-    reportKeystrokes(state, microseconds);
+    reportKeystrokes(state, times);
 }
 BENCHMARK(filterHostileTitles)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

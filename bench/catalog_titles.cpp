@@ -3,8 +3,8 @@
 //
 //   catalog_titles generate COUNT      write COUNT sample window titles, one a line
 //   catalog_titles filter QUERY FILE   score every line of FILE against QUERY, print the matches
-//                                      best first (ties in file order); the time spent scoring
-//                                      and ranking goes to standard error
+//                                      best first (ties in file order); the time spent reading,
+//                                      scoring and ranking goes to standard error
 
 #include "bench/CatalogSamples.h"
 #include "core/model/FuzzyQuery.h"
@@ -12,11 +12,10 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <utility>
 #include <vector>
 
 using namespace swivra;
@@ -43,25 +42,61 @@ int generate(const char *countText)
     return std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size()) ? 0 : 1;
 }
 
-// The UTF-16 form of one line, in a buffer reused from line to line: ASCII is widened directly,
-// anything else goes through Qt's UTF-8 decoder (malformed bytes become replacement characters).
-QStringView decodeLine(QByteArrayView line, std::u16string &buffer, QStringDecoder &decoder)
+// The matched lines, kept as the input streams past, and ranked best first, ties in input order.
+class Matches
 {
-    const qsizetype size = line.size();
-    buffer.resize(size_t(size));
-    const auto *bytes = reinterpret_cast<const unsigned char *>(line.data());
-    unsigned char highBits = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        buffer[size_t(i)] = bytes[i];
-        highBits |= bytes[i];
+public:
+    void add(int score, QByteArrayView line)
+    {
+        entries.push_back({ score, text.size(), line.size() });
+        text.append(line.data(), line.size());
     }
-    if (highBits < 0x80)
-        return QStringView(buffer.data(), size);
-    decoder.resetState();
-    buffer.resize(size_t(decoder.requiredSpace(size)));
-    const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(buffer.data()), line);
-    return QStringView(buffer.data(), end - reinterpret_cast<const QChar *>(buffer.data()));
-}
+    qsizetype size() const { return qsizetype(entries.size()); }
+
+    // Scores are small, so a counting sort ranks them in linear time.
+    void rank()
+    {
+        constexpr int countingRange = 4096;
+        const bool small = std::all_of(entries.begin(), entries.end(),
+            [](const Entry &entry) { return entry.score >= 0 && entry.score < countingRange; });
+        if (!small) {
+            std::stable_sort(
+                entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.score > b.score; });
+            return;
+        }
+        std::vector<qsizetype> slots(countingRange + 1, 0);
+        for (const Entry &entry : entries)
+            ++slots[size_t(countingRange - entry.score)];
+        qsizetype next = 0;
+        for (qsizetype &slot : slots)
+            next += std::exchange(slot, next);
+        std::vector<Entry> sorted(entries.size());
+        for (const Entry &entry : entries)
+            sorted[size_t(slots[size_t(countingRange - entry.score)]++)] = entry;
+        entries.swap(sorted);
+    }
+
+    QByteArray lines() const
+    {
+        QByteArray out;
+        out.reserve(text.size() + size());
+        for (const Entry &entry : entries) {
+            out.append(text.constData() + entry.start, entry.size);
+            out += '\n';
+        }
+        return out;
+    }
+
+private:
+    struct Entry
+    {
+        int score;
+        qsizetype start;
+        qsizetype size;
+    };
+    std::vector<Entry> entries;
+    QByteArray text;
+};
 
 int filter(const char *queryText, const char *path)
 {
@@ -70,46 +105,61 @@ int filter(const char *queryText, const char *path)
         std::fprintf(stderr, "cannot read %s\n", path);
         return 1;
     }
-    const QByteArray bytes = file.readAll();
 
     QElapsedTimer timer;
     timer.start();
-    FuzzyQuery query(QString::fromUtf8(queryText));
-    struct Match
-    {
-        int score;
-        qsizetype start;
-        qsizetype size;
-    };
-    std::vector<Match> matches;
-    std::u16string buffer;
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    const FuzzyQuery query(QString::fromUtf8(queryText));
+    FoldedText folded;
+    Matches matches;
     qsizetype lineCount = 0;
-    const char *data = bytes.constData();
-    const qsizetype total = bytes.size();
-    for (qsizetype start = 0; start < total;) {
-        const char *newline = static_cast<const char *>(std::memchr(data + start, '\n', size_t(total - start)));
-        const qsizetype end = newline ? newline - data : total;
-        if (end > start) {
-            ++lineCount;
-            const QByteArrayView line(data + start, end - start);
-            if (const std::optional<int> score = query.score(decodeLine(line, buffer, decoder)))
-                matches.push_back({ *score, start, end - start });
+    const auto take = [&](QByteArrayView line) {
+        if (line.isEmpty())
+            return;
+        ++lineCount;
+        folded.assignUtf8(line, query.casing());
+        if (const std::optional<int> score = query.score(folded))
+            matches.add(*score, line);
+    };
+
+    // The input in blocks of 1 MiB, one buffer reused; a line cut by the end of a block moves to the
+    // front of the buffer and is completed by the next read.
+    constexpr qsizetype blockSize = 1 << 20;
+    QByteArray buffer(blockSize, Qt::Uninitialized);
+    qsizetype kept = 0;
+    for (;;) {
+        if (buffer.size() - kept < blockSize)
+            buffer.resize(kept + blockSize);
+        const qint64 read = file.read(buffer.data() + kept, blockSize);
+        if (read < 0) {
+            std::fprintf(stderr, "cannot read %s\n", path);
+            return 1;
         }
-        start = end + 1;
+        const char *data = buffer.constData();
+        const qsizetype filled = kept + qsizetype(read);
+        qsizetype start = 0;
+        for (;;) {
+            const void *newline = std::memchr(data + start, '\n', size_t(filled - start));
+            if (!newline)
+                break;
+            const qsizetype end = static_cast<const char *>(newline) - data;
+            take(QByteArrayView(data + start, end - start));
+            start = end + 1;
+        }
+        if (read == 0) {
+            take(QByteArrayView(data + start, filled - start));
+            break;
+        }
+        kept = filled - start;
+        std::memmove(buffer.data(), data + start, size_t(kept));
     }
-    std::stable_sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) { return a.score > b.score; });
+    matches.rank();
     const qint64 nanoseconds = timer.nsecsElapsed();
 
-    QByteArray out;
-    out.reserve(total);
-    for (const Match &match : matches) {
-        out.append(data + match.start, match.size);
-        out += '\n';
-    }
+    const QByteArray out = matches.lines();
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fprintf(stderr, "scored %lld lines in %.3f ms (%.1f ns a line), %zu matches\n", qlonglong(lineCount),
-        double(nanoseconds) / 1e6, double(nanoseconds) / double(std::max<qsizetype>(lineCount, 1)), matches.size());
+    std::fprintf(stderr, "scored %lld lines in %.3f ms (%.1f ns a line), %lld matches\n", qlonglong(lineCount),
+        double(nanoseconds) / 1e6, double(nanoseconds) / double(std::max<qsizetype>(lineCount, 1)),
+        qlonglong(matches.size()));
     return 0;
 }
 

@@ -3,7 +3,8 @@
 # pinned to one CPU, whole process each (start-up, reading, ranking, printing). The two tools take
 # turns run by run, so that a slow spell of a shared machine falls on both alike; each run's time
 # of ours is divided by the fzf run next to it, and the median of those ratios is printed (below
-# 1: we are faster), with the median times. Title sets of 10k, 100k and 1M lines show how the
+# 1: we are faster), with the median times: wall time ("s", "ratio") and CPU time, user and system
+# ("cpu", "cpu rt"), which waiting for a CPU on a loaded machine does not inflate. Title sets of 10k, 100k and 1M lines show how the
 # time grows with the input.
 #
 # The two tools rank differently (their scores differ, and fzf matches a subsequence where we
@@ -41,39 +42,42 @@ for set in "${sets[@]}"; do
   "$tool" generate "${counts[$set]}" >"$work/titles-$set.txt"
 done
 
-# Wall time of one command in nanoseconds, output discarded; reads standard input from $1.
-run_ns() {
-  local input=$1 start end
+# Wall time and CPU time (user and system, the command and its children) of one command in
+# seconds, output discarded; reads standard input from $1. On a loaded machine the wall time
+# includes waiting for a CPU, the CPU time does not.
+run_s() {
+  local input=$1 TIMEFORMAT='%3R %3U %3S' times
   shift
-  start=$(date +%s%N)
-  "$@" <"$input" >/dev/null 2>&1 || true  # fzf exits with 1 when nothing matches
-  end=$(date +%s%N)
-  echo $((end - start))
+  # fzf exits with 1 when nothing matches
+  times=$({ time "$@" <"$input" >/dev/null 2>&1 || true; } 2>&1)
+  awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<<"$times"
 }
 
 median() {
   sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-printf '%-5s %-14s %9s %9s %-18s %9s %9s %7s %9s\n' titles query "fzf hits" "our hits" "lines" "fzf s" "ours s" ratio "ns/title"
+printf '%-5s %-14s %9s %9s %-18s %8s %8s %7s %8s %8s %7s %9s\n' titles query "fzf hits" "our hits" "lines" \
+  "fzf s" "ours s" ratio "fzf cpu" "our cpu" "cpu rt" "ns/title"
 for set in "${sets[@]}"; do
   file="$work/titles-$set.txt"
   count=${counts[$set]}
   for query in "${queries[@]}"; do
-    : >"$work/fzf-times"
-    : >"$work/our-times"
-    : >"$work/ratios"
+    for kind in fzf-times our-times ratios fzf-cpu our-cpu cpu-ratios; do : >"$work/$kind"; done
     for run in $(seq "$runs"); do
       if [ $((run % 2)) -eq 1 ]; then
-        f=$(run_ns "$file" "${pin[@]}" fzf --filter "$query")
-        o=$(run_ns /dev/null "${pin[@]}" "$tool" filter "$query" "$file")
+        read -r f fc < <(run_s "$file" "${pin[@]}" fzf --filter "$query")
+        read -r o oc < <(run_s /dev/null "${pin[@]}" "$tool" filter "$query" "$file")
       else
-        o=$(run_ns /dev/null "${pin[@]}" "$tool" filter "$query" "$file")
-        f=$(run_ns "$file" "${pin[@]}" fzf --filter "$query")
+        read -r o oc < <(run_s /dev/null "${pin[@]}" "$tool" filter "$query" "$file")
+        read -r f fc < <(run_s "$file" "${pin[@]}" fzf --filter "$query")
       fi
       echo "$f" >>"$work/fzf-times"
       echo "$o" >>"$work/our-times"
+      echo "$fc" >>"$work/fzf-cpu"
+      echo "$oc" >>"$work/our-cpu"
       awk -v o="$o" -v f="$f" 'BEGIN { printf "%.6f\n", o / f }' >>"$work/ratios"
+      awk -v o="$oc" -v f="$fc" 'BEGIN { printf "%.6f\n", (f > 0 ? o / f : 0) }' >>"$work/cpu-ratios"
     done
     { "${pin[@]}" fzf --filter "$query" <"$file" || true; } | sort -u >"$work/fzf-lines"
     "${pin[@]}" "$tool" filter "$query" "$file" 2>"$work/our-report" | sort -u >"$work/our-lines"
@@ -87,12 +91,11 @@ for set in "${sets[@]}"; do
     else
       lines="DIFFER -$only_fzf/+$only_ours"
     fi
-    fzf_s=$(median <"$work/fzf-times")
-    our_s=$(median <"$work/our-times")
-    ratio=$(median <"$work/ratios")
-    awk -v set="$set" -v q="\"$query\"" -v fm="$fzf_hits" -v om="$our_hits" -v l="$lines" -v f="$fzf_s" \
-      -v o="$our_s" -v r="$ratio" -v ns="$scoring_ns" \
-      'BEGIN { printf "%-5s %-14s %9d %9d %-18s %9.4f %9.4f %7.3f %9.0f\n", set, q, fm, om, l, f / 1e9, o / 1e9, r, ns }'
+    awk -v set="$set" -v q="\"$query\"" -v fm="$fzf_hits" -v om="$our_hits" -v l="$lines" \
+      -v f="$(median <"$work/fzf-times")" -v o="$(median <"$work/our-times")" -v r="$(median <"$work/ratios")" \
+      -v fc="$(median <"$work/fzf-cpu")" -v oc="$(median <"$work/our-cpu")" -v rc="$(median <"$work/cpu-ratios")" \
+      -v ns="$scoring_ns" \
+      'BEGIN { printf "%-5s %-14s %9d %9d %-18s %8.3f %8.3f %7.3f %8.3f %8.3f %7.3f %9.0f\n", set, q, fm, om, l, f, o, r, fc, oc, rc, ns }'
   done
 done
 echo "lines: DIFFER -a/+b means a lines only fzf matched and b lines only we matched."

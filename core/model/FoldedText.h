@@ -6,5 +6,6 @@ namespace swivra {
 
 // The catalog folds titles, names and queries with the kit's text folding.
 using FoldedText = QuorFoldedText;
+using FoldedTextView = QuorFoldedTextView;
 
 } // namespace swivra

@@ -21,7 +21,7 @@ constexpr int subsequenceBoundaryWeight = 20;
 constexpr qsizetype subsequenceLatePenaltyCap = 120;
 constexpr int subsequenceFloor = 10;
 
-bool startsWord(const FoldedText &text, qsizetype index)
+bool startsWord(const FoldedTextView &text, qsizetype index)
 {
     if (index == 0)
         return true;
@@ -29,7 +29,7 @@ bool startsWord(const FoldedText &text, qsizetype index)
     return previous.size() == 1 && FuzzyQuery::isWordSeparator(previous.front());
 }
 
-bool coversWholeCharacters(const FoldedText &text, qsizetype unitStart, qsizetype unitEnd)
+bool coversWholeCharacters(const FoldedTextView &text, qsizetype unitStart, qsizetype unitEnd)
 {
     return text.hasSingleUnitCharacters()
         || (text.characterStartingAt(unitStart) >= 0 && text.characterStartingAt(unitEnd) >= 0);
@@ -38,7 +38,7 @@ bool coversWholeCharacters(const FoldedText &text, qsizetype unitStart, qsizetyp
 // The character index of the first occurrence of needle in text that covers whole characters, or
 // -1. Knuth–Morris–Pratt: no unit of the text is looked at more than twice, whatever the two hold;
 // away from partial matches it is a plain scan for the needle's first unit.
-qsizetype findWhole(const FoldedText &text, QStringView needle, const std::vector<qsizetype> &failure)
+qsizetype findWhole(const FoldedTextView &text, QStringView needle, const std::vector<qsizetype> &failure)
 {
     const char16_t *units = text.text().utf16();
     const char16_t *wanted = needle.utf16();
@@ -97,7 +97,7 @@ struct UnitRow
 // "s" matches neither half of "ß".
 struct CharacterRow
 {
-    const FoldedText &text;
+    FoldedTextView text;
     qsizetype length() const { return text.length(); }
     QStringView at(qsizetype index) const { return text.character(index); }
     qsizetype matchAt(qsizetype index, QStringView c) const
@@ -240,7 +240,7 @@ std::optional<int> FuzzyQuery::score(QStringView target)
 
 // Shift-and over the words laid end to end: after each target unit, bit b is set when the
 // units of a word up to unit b end there. One pass finds every word.
-bool FuzzyQuery::hasEveryWord(const FoldedText &target) const
+bool FuzzyQuery::hasEveryWord(const FoldedTextView &target) const
 {
     const char16_t *units = target.text().utf16();
     const qsizetype size = target.text().size();
@@ -278,13 +278,14 @@ int FuzzyQuery::subsequenceCeiling() const
     return subsequenceBase + (subsequenceRunWeight + subsequenceBoundaryWeight) * int(query.length());
 }
 
-std::optional<int> FuzzyQuery::scoreCandidate(const FoldedText &target) const
+std::optional<int> FuzzyQuery::scoreCandidate(const FoldedTextView &target) const
 {
-    const QStringView queryText = query.text();
+    const FoldedTextView queryView = query.view();
+    const QStringView queryText = queryView.text();
     const QStringView targetText = target.text();
-    const bool startsWithQuery = targetText.size() >= queryText.size()
-        && std::equal(queryText.begin(), queryText.end(), targetText.begin());
-    if (startsWithQuery && queryText.size() == targetText.size() && !query.isTruncated() && !target.isTruncated())
+    const bool startsWithQuery
+        = targetText.size() >= queryText.size() && std::equal(queryText.begin(), queryText.end(), targetText.begin());
+    if (startsWithQuery && queryText.size() == targetText.size() && !queryView.isTruncated() && !target.isTruncated())
         return exactScore;
 
     if (startsWithQuery) {
@@ -301,9 +302,9 @@ std::optional<int> FuzzyQuery::scoreCandidate(const FoldedText &target) const
     if (pieceCount >= 2 && hasEveryWord(target))
         return allWordsScore;
 
-    if (query.hasSingleUnitCharacters() && target.hasSingleUnitCharacters())
+    if (queryView.hasSingleUnitCharacters() && target.hasSingleUnitCharacters())
         return matchSubsequence(UnitRow { queryText }, UnitRow { targetText });
-    return matchSubsequence(CharacterRow { query }, CharacterRow { target });
+    return matchSubsequence(CharacterRow { queryView }, CharacterRow { target });
 }
 
 } // namespace swivra

@@ -35,9 +35,17 @@ public:
     // For a target folded with this query's casing.
     std::optional<int> score(const FoldedText &target) const
     {
+        if (!query.isEmpty() && !mayMatch(target.units()))
+            return std::nullopt;
+        return score(target.view());
+    }
+    // For a target folded with this query's casing and held elsewhere; a caller that keeps the
+    // target's units can skip it with mayMatch() first.
+    std::optional<int> score(const FoldedTextView &target) const
+    {
         if (query.isEmpty())
             return 100;
-        if (target.isEmpty() || !mayMatch(target.units()))
+        if (target.isEmpty())
             return std::nullopt;
         return scoreCandidate(target);
     }
@@ -58,8 +66,8 @@ public:
 private:
     __extension__ typedef unsigned __int128 Mask;
 
-    std::optional<int> scoreCandidate(const FoldedText &target) const;
-    bool hasEveryWord(const FoldedText &target) const;
+    std::optional<int> scoreCandidate(const FoldedTextView &target) const;
+    bool hasEveryWord(const FoldedTextView &target) const;
 
     FoldedText query;
     FoldedText::Casing foldCasing;

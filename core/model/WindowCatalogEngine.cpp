@@ -24,11 +24,20 @@ constexpr int exactBundleScore = 1000 - bundleIDPenalty;
 constexpr double popoverGap = 12;
 constexpr double sameFrameTolerance = 28;
 
-bool passesRules(
-    const TabWindowItem &window, const FilterOptions &options, const QSet<QString> &excluded, bool filterByBundle)
+// The rules on a window's bundle identifier: not excluded, and the one asked for when one is.
+bool bundleAllowed(
+    const QString &bundleID, const FilterOptions &options, const QSet<QString> &excluded, bool filterByBundle)
 {
-    if (!window.bundleID.isEmpty() && !excluded.isEmpty() && excluded.contains(window.bundleID.toLower()))
+    if (!bundleID.isEmpty() && !excluded.isEmpty() && excluded.contains(bundleID.toLower()))
         return false;
+    if (filterByBundle && bundleID.compare(*options.appBundleFilter, Qt::CaseInsensitive) != 0)
+        return false;
+    return true;
+}
+
+// The other rules, on what they read of a window (a TabWindowItem or a filter's copy of it).
+template<typename Window> bool passesOtherRules(const Window &window, const FilterOptions &options)
+{
     if (window.isMinimized && !options.showMinimized && options.scope != WindowScopeFilter::includeMinimized
         && !options.minimizedOnly)
         return false;
@@ -36,8 +45,6 @@ bool passesRules(
     if (window.isHidden && !options.showHidden && !window.isMinimized)
         return false;
     if (options.minimizedOnly && !window.isMinimized)
-        return false;
-    if (filterByBundle && window.bundleID.compare(*options.appBundleFilter, Qt::CaseInsensitive) != 0)
         return false;
     if (options.scope == WindowScopeFilter::activeAppOnly && options.activePID && window.pid != *options.activePID)
         return false;
@@ -127,26 +134,104 @@ double clampInto(double value, double lowest, double highest)
     return std::min(std::max(value, lowest), std::max(highest, lowest));
 }
 
-// The folds of one window's texts, and the texts they were made from (sharing the window's data,
-// so that an unchanged text is told by its address).
-struct WindowFolds
+// Folded texts end to end in one buffer, so that scoring a list walks memory in order instead of
+// chasing a heap block per text.
+class FoldStore
 {
-    QString appName;
-    QString title;
-    QString bundleID;
-    FoldedText::Casing casing = FoldedText::Casing::standard;
-    bool folded = false;
-    FoldedText appNameFold;
-    FoldedText titleFold;
-    FoldedText joinedFold;
-    FoldedText bundleIDFold;
+public:
+    // Where one folded text lies in the store, and what it holds.
+    struct Fold
+    {
+        qsizetype at = 0;
+        // The first of its character starts in the store, or -1 when every character is one unit.
+        qsizetype startsAt = -1;
+        quint16 size = 0;
+        quint16 length = 0;
+        bool truncated = false;
+        FoldedText::UnitSet units {};
+    };
+    static_assert(FoldedText::targetLimits.units <= 0xffff && FoldedText::targetLimits.characters <= 0xffff);
+
+    Fold add(const FoldedText &text)
+    {
+        const QStringView folded = text.text();
+        return append(folded.utf16(), folded.size(), text.view(), text.units());
+    }
+    Fold copy(const FoldStore &from, const Fold &fold)
+    {
+        return append(from.units.data() + fold.at, fold.size, from.view(fold), fold.units);
+    }
+
+    // Valid until the next add or copy.
+    FoldedTextView view(const Fold &fold) const
+    {
+        return FoldedTextView(units.data() + fold.at, fold.size,
+            fold.startsAt < 0 ? nullptr : starts.data() + fold.startsAt, fold.length, fold.truncated);
+    }
+
+    void reserve(size_t unitCount) { units.reserve(unitCount); }
+
+private:
+    Fold append(const char16_t *data, qsizetype size, const FoldedTextView &source, const FoldedText::UnitSet &set)
+    {
+        Fold fold { .at = qsizetype(units.size()),
+            .size = quint16(size),
+            .length = quint16(source.length()),
+            .truncated = source.isTruncated(),
+            .units = set };
+        units.append(data, size_t(size));
+        if (!source.hasSingleUnitCharacters()) {
+            fold.startsAt = qsizetype(starts.size());
+            for (qsizetype i = 0; i <= source.length(); ++i)
+                starts.push_back(source.characterStart(i));
+        }
+        return fold;
+    }
+
+    std::u16string units;
+    std::vector<qsizetype> starts;
+};
+
+// Everything filtering reads of one window, kept small and in one array. The application name and
+// bundle identifier are shared by every window of an application: they are folded, checked and
+// scored once per distinct text.
+struct WindowSlot
+{
+    FoldStore::Fold title;
+    // The application name, a space and the title.
+    FoldStore::Fold joined;
     // The units of all four folds.
     FoldedText::UnitSet units {};
+    // Indices of the distinct texts.
+    quint32 appName = 0;
+    quint32 bundleID = 0;
+    qint32 pid = 0;
+    int screenIndex = 0;
+    bool isMinimized = false;
+    bool isHidden = false;
     // Every character of the four folds folded to one unit, so that a match of a query covers
     // whole characters wherever it stops.
     bool singleUnit = true;
     // Matched nothing of the filter's last query.
     bool unmatched = false;
+
+    void takeFacts(const TabWindowItem &window)
+    {
+        pid = window.pid;
+        screenIndex = window.screenIndex;
+        isMinimized = window.isMinimized;
+        isHidden = window.isHidden;
+    }
+};
+
+// The texts a window's slot was made from (sharing the window's data, so that an unchanged text is
+// told by its address).
+struct SlotSource
+{
+    QString id;
+    QString appName;
+    QString title;
+    QString bundleID;
 };
 
 bool sameText(const QString &a, const QString &b)
@@ -154,28 +239,42 @@ bool sameText(const QString &a, const QString &b)
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
-bool foldsOf(const WindowFolds &folds, const TabWindowItem &window)
+bool madeFrom(const SlotSource &source, const TabWindowItem &window)
 {
-    return sameText(folds.title, window.title) && sameText(folds.appName, window.appName)
-        && sameText(folds.bundleID, window.bundleID);
+    return sameText(source.title, window.title) && sameText(source.appName, window.appName)
+        && sameText(source.bundleID, window.bundleID);
 }
 
-void fold(WindowFolds &folds, FoldedText::Casing casing)
+// The folds of a window list: one slot per window, the folds themselves in one store.
+struct ListFolds
 {
-    folds.casing = casing;
-    folds.folded = true;
-    folds.appNameFold.assign(folds.appName, casing);
-    folds.titleFold.assign(folds.title, casing);
-    folds.joinedFold.assign(QString(folds.appName + u' ' + folds.title), casing);
-    folds.bundleIDFold.assign(folds.bundleID, casing);
-    folds.units = {};
-    folds.singleUnit = true;
-    for (const FoldedText *part : { &folds.appNameFold, &folds.titleFold, &folds.joinedFold, &folds.bundleIDFold }) {
-        folds.units[0] |= part->units()[0];
-        folds.units[1] |= part->units()[1];
-        folds.singleUnit = folds.singleUnit && part->hasSingleUnitCharacters();
+    FoldedText::Casing casing = FoldedText::Casing::standard;
+    FoldStore store;
+    std::vector<WindowSlot> slots;
+    std::vector<SlotSource> sources;
+    // Distinct application names and bundle identifiers, their folds, and their indices by text.
+    QStringList distinctTexts;
+    std::vector<FoldStore::Fold> distinct;
+    QHash<QString, quint32> distinctByText;
+
+    // The distinct text for `text`, its fold taken from `previous` when it has it, else made.
+    quint32 distinctText(const QString &text, const ListFolds *previous, FoldedText &scratch)
+    {
+        const auto found = distinctByText.constFind(text);
+        if (found != distinctByText.cend())
+            return *found;
+        const auto before = previous ? previous->distinctByText.constFind(text) : distinctByText.cend();
+        if (previous && before != previous->distinctByText.cend()) {
+            distinct.push_back(store.copy(previous->store, previous->distinct[*before]));
+        } else {
+            scratch.assign(text, casing);
+            distinct.push_back(store.add(scratch));
+        }
+        distinctTexts.append(text);
+        distinctByText.insert(text, quint32(distinct.size() - 1));
+        return quint32(distinct.size() - 1);
     }
-}
+};
 
 // Ranks (score, index) pairs best first, equal scores in index order. Scores are small integers, so
 // a counting sort does it in linear time; a few matches are sorted directly.
@@ -183,8 +282,8 @@ void rank(std::vector<std::pair<int, qsizetype>> &scored)
 {
     constexpr int countingRange = 4096;
     const auto byScore = [](const auto &a, const auto &b) { return a.first > b.first; };
-    const bool smallScores = std::all_of(
-        scored.begin(), scored.end(), [](const auto &entry) { return entry.first >= 0 && entry.first < countingRange; });
+    const bool smallScores = std::all_of(scored.begin(), scored.end(),
+        [](const auto &entry) { return entry.first >= 0 && entry.first < countingRange; });
     if (scored.size() < 64 || !smallScores) {
         std::stable_sort(scored.begin(), scored.end(), byScore);
         return;
@@ -210,14 +309,22 @@ void rank(std::vector<std::pair<int, qsizetype>> &scored)
 
 struct WindowFilter::Cache
 {
-    // Parallel to the window list of the last call.
-    std::vector<WindowFolds> windows;
+    // The folds of the window list of the last call, slot i for window i.
+    ListFolds folds;
     // That list, shared: while the caller's list still shares its data, nothing has changed.
     QList<TabWindowItem> list;
     // The last query, folded, while every unmatched flag was found under it or under a query it
     // extends.
     std::optional<std::u16string> lastQuery;
     FoldedText::Casing lastCasing = FoldedText::Casing::standard;
+    // Kept between calls for their capacity.
+    std::vector<std::pair<int, qsizetype>> scored;
+    // Per call, for each distinct application name and bundle identifier once needed: whether the
+    // bundle rules let it through, its score.
+    std::vector<qint8> distinctAllowed;
+    std::vector<int> distinctScores;
+    FoldedText scratch;
+    std::u16string joined;
 
     // A query that extends the last one by whole characters matches no window that the last one
     // did not, when every character of the window's texts folds to one unit: a match of any kind
@@ -233,59 +340,90 @@ struct WindowFilter::Cache
             && query.characterStartingAt(previous.size()) >= 0;
     }
 
-    // Lines the cache up with a new list: entries of windows whose texts are unchanged are kept,
-    // found by position or else by id; other windows get an entry to be folded when first needed.
-    void align(const QList<TabWindowItem> &newList)
+    // Lines the slots up with a new list (or a new casing): the folds of windows whose texts are
+    // unchanged are kept, found by position or else by id; other windows are folded.
+    void align(const QList<TabWindowItem> &newList, FoldedText::Casing casing)
     {
-        if (newList.constData() == list.constData() && newList.size() == list.size()
-            && qsizetype(windows.size()) == list.size())
+        const qsizetype count = newList.size();
+        if (casing == folds.casing && newList.constData() == list.constData() && count == list.size()
+            && qsizetype(folds.slots.size()) == count)
             return;
         list = newList;
-        alignTo(newList);
+        bool aligned = casing == folds.casing && qsizetype(folds.slots.size()) == count;
+        for (qsizetype i = 0; aligned && i < count; ++i)
+            aligned = madeFrom(folds.sources[size_t(i)], newList[i]);
+        if (!aligned) {
+            rebuild(newList, casing);
+            return;
+        }
+        // Same texts; the rest of each window may have changed.
+        for (qsizetype i = 0; i < count; ++i)
+            folds.slots[size_t(i)].takeFacts(newList[i]);
     }
 
-    void alignTo(const QList<TabWindowItem> &list)
+    void rebuild(const QList<TabWindowItem> &windows, FoldedText::Casing casing)
     {
-        const qsizetype count = list.size();
-        bool aligned = qsizetype(windows.size()) == count;
-        for (qsizetype i = 0; aligned && i < count; ++i)
-            aligned = foldsOf(windows[size_t(i)], list[i]);
-        if (aligned)
-            return;
-        QHash<QString, qsizetype> byID;
-        std::vector<bool> taken(windows.size(), false);
-        std::vector<WindowFolds> next(static_cast<size_t>(count));
+        const ListFolds previous = std::exchange(folds, ListFolds { .casing = casing });
+        const bool reuse = previous.casing == casing;
+        const qsizetype count = windows.size();
+        folds.slots.resize(size_t(count));
+        folds.sources.resize(size_t(count));
+        size_t unitGuess = 0;
+        for (const TabWindowItem &window : windows)
+            unitGuess += size_t(2 * window.title.size() + window.appName.size() + 1);
+        folds.store.reserve(std::min<size_t>(unitGuess, size_t(count) * 2048));
+
+        QHash<QString, qsizetype> previousByID;
+        std::vector<bool> taken(reuse ? previous.slots.size() : 0, false);
         for (qsizetype i = 0; i < count; ++i) {
-            const TabWindowItem &window = list[i];
+            const TabWindowItem &window = windows[i];
             qsizetype from = -1;
-            if (i < qsizetype(windows.size()) && !taken[size_t(i)] && foldsOf(windows[size_t(i)], window)) {
-                from = i;
-            } else {
-                if (byID.isEmpty()) {
-                    for (qsizetype j = qsizetype(windows.size()) - 1; j >= 0; --j)
-                        byID.insert(previousIDs[size_t(j)], j);
+            if (reuse) {
+                if (i < qsizetype(previous.slots.size()) && !taken[size_t(i)]
+                    && madeFrom(previous.sources[size_t(i)], window)) {
+                    from = i;
+                } else {
+                    if (previousByID.isEmpty()) {
+                        for (qsizetype j = qsizetype(previous.slots.size()) - 1; j >= 0; --j)
+                            previousByID.insert(previous.sources[size_t(j)].id, j);
+                    }
+                    const qsizetype j = previousByID.value(window.id, -1);
+                    if (j >= 0 && !taken[size_t(j)] && madeFrom(previous.sources[size_t(j)], window))
+                        from = j;
                 }
-                const qsizetype j = byID.value(window.id, -1);
-                if (j >= 0 && !taken[size_t(j)] && foldsOf(windows[size_t(j)], window))
-                    from = j;
             }
+            WindowSlot &slot = folds.slots[size_t(i)];
+            const ListFolds *source = reuse ? &previous : nullptr;
+            slot.appName = folds.distinctText(window.appName, source, scratch);
+            slot.bundleID = folds.distinctText(window.bundleID, source, scratch);
             if (from >= 0) {
                 taken[size_t(from)] = true;
-                next[size_t(i)] = std::move(windows[size_t(from)]);
+                const WindowSlot &before = previous.slots[size_t(from)];
+                slot.title = folds.store.copy(previous.store, before.title);
+                slot.joined = folds.store.copy(previous.store, before.joined);
             } else {
-                next[size_t(i)].appName = window.appName;
-                next[size_t(i)].title = window.title;
-                next[size_t(i)].bundleID = window.bundleID;
+                scratch.assign(window.title, casing);
+                slot.title = folds.store.add(scratch);
+                joined.assign(
+                    reinterpret_cast<const char16_t *>(window.appName.utf16()), size_t(window.appName.size()));
+                joined.push_back(u' ');
+                joined.append(reinterpret_cast<const char16_t *>(window.title.utf16()), size_t(window.title.size()));
+                scratch.assign(QStringView(joined.data(), qsizetype(joined.size())), casing);
+                slot.joined = folds.store.add(scratch);
             }
+            slot.units = {};
+            slot.singleUnit = true;
+            for (const FoldStore::Fold *part :
+                { &folds.distinct[slot.appName], &slot.title, &slot.joined, &folds.distinct[slot.bundleID] }) {
+                slot.units[0] |= part->units[0];
+                slot.units[1] |= part->units[1];
+                slot.singleUnit = slot.singleUnit && part->startsAt < 0;
+            }
+            slot.takeFacts(window);
+            folds.sources[size_t(i)] = { window.id, window.appName, window.title, window.bundleID };
         }
-        windows = std::move(next);
         lastQuery.reset();
-        previousIDs.resize(size_t(count));
-        for (qsizetype i = 0; i < count; ++i)
-            previousIDs[size_t(i)] = list[i].id;
     }
-
-    std::vector<QString> previousIDs;
 };
 
 WindowFilter::WindowFilter()
@@ -297,72 +435,104 @@ WindowFilter &WindowFilter::operator=(WindowFilter &&) noexcept = default;
 
 QList<TabWindowItem> WindowFilter::filter(const QList<TabWindowItem> &windows, const FilterOptions &options)
 {
+    const QList<qsizetype> indices = matchIndices(windows, options);
+    QList<TabWindowItem> result;
+    result.reserve(indices.size());
+    for (const qsizetype index : indices)
+        result.append(windows[index]);
+    return result;
+}
+
+QList<qsizetype> WindowFilter::matchIndices(const QList<TabWindowItem> &windows, const FilterOptions &options)
+{
     QSet<QString> excluded;
     excluded.reserve(options.excludedBundleIDs.size());
     for (const QString &bundleID : options.excludedBundleIDs)
         excluded.insert(bundleID.toLower());
     const bool filterByBundle = options.appBundleFilter && !options.appBundleFilter->isEmpty();
 
-    std::vector<qsizetype> survivors;
-    survivors.reserve(size_t(windows.size()));
-    for (qsizetype i = 0; i < windows.size(); ++i) {
-        if (passesRules(windows[i], options, excluded, filterByBundle))
-            survivors.push_back(i);
-    }
-
     const FuzzyQuery fuzzyQuery(options.query);
-    QList<TabWindowItem> result;
     // A query that folds away entirely scores every window alike, so input order stands.
     if (fuzzyQuery.folded().isEmpty()) {
-        result.reserve(qsizetype(survivors.size()));
-        for (qsizetype index : survivors)
-            result.append(windows[index]);
+        QList<qsizetype> result;
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            const TabWindowItem &window = windows[i];
+            if (bundleAllowed(window.bundleID, options, excluded, filterByBundle) && passesOtherRules(window, options))
+                result.append(i);
+        }
         return result;
     }
 
     const FoldedText::Casing casing = fuzzyQuery.casing();
     const int subsequenceCeiling = fuzzyQuery.subsequenceCeiling();
-    cache->align(windows);
+    cache->align(windows, casing);
+    ListFolds &folds = cache->folds;
     const bool narrows = cache->narrowsLastQuery(fuzzyQuery.folded(), casing);
     if (!narrows) {
-        for (WindowFolds &folds : cache->windows)
-            folds.unmatched = false;
+        for (WindowSlot &slot : folds.slots)
+            slot.unmatched = false;
     }
     cache->lastQuery = std::u16string(fuzzyQuery.folded().text().utf16(), size_t(fuzzyQuery.folded().text().size()));
     cache->lastCasing = casing;
-    std::vector<std::pair<int, qsizetype>> scored;
-    scored.reserve(survivors.size());
-    for (qsizetype index : survivors) {
-        WindowFolds &folds = cache->windows[size_t(index)];
-        if (folds.unmatched)
+
+    // Per distinct text: whether its bundle rules pass (unknown, no, yes), and its score (unknown,
+    // none, the score).
+    constexpr int notScored = INT_MIN;
+    constexpr int noMatch = -1;
+    std::vector<qint8> &distinctAllowed = cache->distinctAllowed;
+    distinctAllowed.assign(folds.distinct.size(), -1);
+    std::vector<int> &distinctScores = cache->distinctScores;
+    distinctScores.assign(folds.distinct.size(), notScored);
+    const FoldStore &store = folds.store;
+    const auto scoreFold = [&](const FoldStore::Fold &fold) -> std::optional<int> {
+        if (!fuzzyQuery.mayMatch(fold.units))
+            return std::nullopt;
+        return fuzzyQuery.score(store.view(fold));
+    };
+    const auto scoreDistinct = [&](quint32 text) -> std::optional<int> {
+        int &known = distinctScores[text];
+        if (known == notScored)
+            known = scoreFold(folds.distinct[text]).value_or(noMatch);
+        return known == noMatch ? std::nullopt : std::optional<int>(known);
+    };
+
+    std::vector<std::pair<int, qsizetype>> &scored = cache->scored;
+    scored.clear();
+    const qsizetype count = qsizetype(folds.slots.size());
+    for (qsizetype index = 0; index < count; ++index) {
+        WindowSlot &slot = folds.slots[size_t(index)];
+        if (!passesOtherRules(slot, options))
             continue;
-        if (!folds.folded || folds.casing != casing)
-            fold(folds, casing);
-        folds.unmatched = folds.singleUnit;
-        if (!fuzzyQuery.mayMatch(folds.units))
+        qint8 &allowed = distinctAllowed[slot.bundleID];
+        if (allowed < 0)
+            allowed = bundleAllowed(folds.distinctTexts[slot.bundleID], options, excluded, filterByBundle) ? 1 : 0;
+        if (!allowed || slot.unmatched)
             continue;
-        std::optional<int> best = fuzzyQuery.score(folds.appNameFold);
+        slot.unmatched = slot.singleUnit;
+        if (!fuzzyQuery.mayMatch(slot.units))
+            continue;
+        std::optional<int> best = scoreDistinct(slot.appName);
         const auto consider = [&best](std::optional<int> candidate) {
             if (candidate && (!best || *candidate > *best))
                 best = candidate;
         };
-        consider(fuzzyQuery.score(folds.titleFold));
+        consider(scoreFold(slot.title));
         // Without a space in the query the joined text can only do better by a subsequence that
         // spans both parts.
         if (!best || fuzzyQuery.hasSpace() || *best < subsequenceCeiling)
-            consider(fuzzyQuery.score(folds.joinedFold));
+            consider(scoreFold(slot.joined));
         const bool bundleMayWin = !best || *best < exactBundleScore;
-        if (const std::optional<int> bundleScore = bundleMayWin ? fuzzyQuery.score(folds.bundleIDFold) : std::nullopt)
+        if (const std::optional<int> bundleScore = bundleMayWin ? scoreDistinct(slot.bundleID) : std::nullopt)
             consider(std::max(*bundleScore - bundleIDPenalty, 1));
         if (best) {
-            folds.unmatched = false;
+            slot.unmatched = false;
             scored.emplace_back(*best, index);
         }
     }
     rank(scored);
-    result.reserve(qsizetype(scored.size()));
-    for (const auto &entry : scored)
-        result.append(windows[entry.second]);
+    QList<qsizetype> result(qsizetype(scored.size()));
+    for (size_t i = 0; i < scored.size(); ++i)
+        result[qsizetype(i)] = scored[i].second;
     return result;
 }
 
@@ -464,8 +634,8 @@ TabWindowItem merge(const TabWindowItem &existing, const TabWindowItem &incoming
     const quint32 windowNumber = existing.windowNumber != 0 ? existing.windowNumber : incoming.windowNumber;
     const QString existingTitle = existing.title.trimmed();
     const QString incomingTitle = incoming.title.trimmed();
-    const bool takeIncomingTitle = existingTitle.isEmpty()
-        || quorCharacterCount(existingTitle) < quorCharacterCount(incomingTitle);
+    const bool takeIncomingTitle
+        = existingTitle.isEmpty() || quorCharacterCount(existingTitle) < quorCharacterCount(incomingTitle);
     return TabWindowItem({
         // Empty lets the identity rule form "cg-<number>", or an "ax-" id when existing has none.
         .id = windowNumber != 0 ? QString() : existing.id,

@@ -60,6 +60,9 @@ public:
     WindowFilter &operator=(WindowFilter &&) noexcept;
 
     QList<TabWindowItem> filter(const QList<TabWindowItem> &windows, const FilterOptions &options);
+    // What filter() answers, as positions in `windows` in the order filter() lists them: nothing
+    // is copied, so a caller that shows a few of many matches pays only for those.
+    QList<qsizetype> matchIndices(const QList<TabWindowItem> &windows, const FilterOptions &options);
 
 private:
     struct Cache;

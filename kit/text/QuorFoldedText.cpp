@@ -4,6 +4,7 @@
 #include "kit/text/QuorTextUnits.h"
 
 #include <QChar>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace swivra {
@@ -15,6 +16,40 @@ constexpr char16_t dotlessI = u'\u0131';
 bool isBlank(QStringView units)
 {
     return std::all_of(units.begin(), units.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// Whether the first `count` units are ASCII other than carriage return (which pairs with a line
+// feed into one character). Written without early exits so that the compiler can vectorise it.
+template<typename Unit> bool isPlainAscii(const Unit *in, qsizetype count)
+{
+    unsigned highBits = 0;
+    unsigned carriageReturns = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        highBits |= unsigned(in[i]);
+        carriageReturns += unsigned(in[i]) == u'\r';
+    }
+    return highBits < 0x80 && carriageReturns == 0;
+}
+
+// Folding plain ASCII is lowering, one unit a character, after trimming white space.
+template<typename Unit>
+qsizetype foldAscii(
+    const Unit *in, qsizetype size, QuorFoldedText::Limits limits, std::u16string &buffer, bool &truncated)
+{
+    qsizetype begin = 0;
+    qsizetype end = std::min({ size, limits.characters, limits.units });
+    truncated = end < size;
+    while (begin < end && QChar::isSpace(char32_t(in[begin])))
+        ++begin;
+    while (end > begin && QChar::isSpace(char32_t(in[end - 1])))
+        --end;
+    buffer.resize(size_t(end - begin));
+    char16_t *out = buffer.data();
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t unit = char16_t(in[i]);
+        out[i - begin] = char16_t(unit + (char16_t(unit - u'A') < 26 ? u'a' - u'A' : 0));
+    }
+    return end - begin;
 }
 
 } // namespace
@@ -37,27 +72,9 @@ void QuorFoldedText::assign(QStringView source, Casing casing, Limits limits)
     // Enough of the source to tell where the last character that may be taken ends.
     const qsizetype scanned = std::min(size, limits.characters + 1);
 
-    // Most titles are ASCII: a first pass without early exits (so that the compiler can vectorise
-    // it) tells, and then folding is lowering, one unit a character.
-    char16_t highBits = 0;
-    bool carriageReturn = false;
-    for (qsizetype i = 0; i < scanned; ++i) {
-        highBits |= in[i];
-        carriageReturn |= in[i] == u'\r';
-    }
-    if (highBits < 0x80 && !carriageReturn) {
-        qsizetype begin = 0;
-        qsizetype end = std::min({ size, limits.characters, limits.units });
-        truncated = end < size;
-        while (begin < end && QChar::isSpace(in[begin]))
-            ++begin;
-        while (end > begin && QChar::isSpace(in[end - 1]))
-            --end;
-        buffer.resize(size_t(end - begin));
-        char16_t *out = buffer.data();
-        for (qsizetype i = begin; i < end; ++i)
-            out[i - begin] = char16_t(in[i] + (char16_t(in[i] - u'A') < 26 ? u'a' - u'A' : 0));
-        characters = end - begin;
+    // Most titles are ASCII: a first pass tells, and then folding is lowering.
+    if (isPlainAscii(in, scanned)) {
+        characters = foldAscii(in, size, limits, buffer, truncated);
     } else {
         const bool dotlessIAsI = casing == Casing::turkic;
         qsizetype consumed = 0;
@@ -105,9 +122,40 @@ void QuorFoldedText::assign(QStringView source, Casing casing, Limits limits)
             starts.push_back(qsizetype(buffer.size()));
     }
 
-    unitSet = {};
-    for (const char16_t unit : buffer)
-        addUnit(unitSet, unit);
+    summarise();
+}
+
+void QuorFoldedText::summarise()
+{
+    // Two accumulators rather than an indexed array: the loop then keeps them in registers.
+    quint64 low = 0;
+    quint64 high = 0;
+    for (const char16_t unit : buffer) {
+        const quint64 bit = quint64(1) << (unit & 63);
+        const quint64 inHigh = quint64(0) - quint64((unit >> 6) & 1);
+        low |= bit & ~inHigh;
+        high |= bit & inHigh;
+    }
+    unitSet = { low, high };
+}
+
+void QuorFoldedText::assignUtf8(QByteArrayView source, Casing casing, Limits limits)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(source.data());
+    const qsizetype size = source.size();
+    if (isPlainAscii(bytes, std::min(size, limits.characters + 1))) {
+        starts.clear();
+        singleUnit = true;
+        characters = foldAscii(bytes, size, limits, buffer, truncated);
+        summarise();
+        return;
+    }
+    thread_local std::u16string decoded;
+    thread_local QStringDecoder decoder(QStringDecoder::Utf8);
+    decoder.resetState();
+    decoded.resize(size_t(decoder.requiredSpace(size)));
+    const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(decoded.data()), source);
+    assign(QStringView(decoded.data(), end - reinterpret_cast<const QChar *>(decoded.data())), casing, limits);
 }
 
 bool QuorFoldedText::appendCharacter(QStringView character, bool dotlessIAsI, Limits limits)
@@ -161,16 +209,17 @@ void QuorFoldedText::trimEnd()
     }
 }
 
-qsizetype QuorFoldedText::characterStartingAt(qsizetype unitOffset) const
+qsizetype QuorFoldedTextView::characterStartingAt(qsizetype unitOffset) const
 {
-    if (unitOffset < 0 || unitOffset > qsizetype(buffer.size()))
+    if (unitOffset < 0 || unitOffset > size)
         return -1;
-    if (singleUnit)
+    if (!starts)
         return unitOffset;
-    const auto found = std::lower_bound(starts.begin(), starts.end(), unitOffset);
-    if (found == starts.end() || *found != unitOffset)
+    const qsizetype *end = starts + characters + 1;
+    const qsizetype *found = std::lower_bound(starts, end, unitOffset);
+    if (found == end || *found != unitOffset)
         return -1;
-    return found - starts.begin();
+    return found - starts;
 }
 
 } // namespace swivra

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "kit/text/QuorFoldedTextView.h"
+
+#include <QByteArrayView>
 #include <QLocale>
 #include <QStringView>
 #include <array>
@@ -43,11 +46,11 @@ public:
     static constexpr Limits queryLimits { 64, 128 };
 
     QuorFoldedText() = default;
-    QuorFoldedText(QStringView source, Casing casing, Limits limits = targetLimits)
-    {
-        assign(source, casing, limits);
-    }
+    QuorFoldedText(QStringView source, Casing casing, Limits limits = targetLimits) { assign(source, casing, limits); }
     void assign(QStringView source, Casing casing, Limits limits = targetLimits);
+    // The same for UTF-8 (malformed bytes read as replacement characters), with no conversion for
+    // ASCII.
+    void assignUtf8(QByteArrayView source, Casing casing, Limits limits = targetLimits);
 
     QStringView text() const { return QStringView(buffer.data(), qsizetype(buffer.size())); }
     bool isEmpty() const { return buffer.empty(); }
@@ -65,7 +68,13 @@ public:
     }
     // The index of the character whose fold starts at a unit offset of text() (length() at its
     // end), or -1 when the offset falls inside a character's fold.
-    qsizetype characterStartingAt(qsizetype unitOffset) const;
+    qsizetype characterStartingAt(qsizetype unitOffset) const { return view().characterStartingAt(unitOffset); }
+    // Valid until the next assign() or the end of this object.
+    QuorFoldedTextView view() const
+    {
+        return QuorFoldedTextView(
+            buffer.data(), qsizetype(buffer.size()), singleUnit ? nullptr : starts.data(), length(), truncated);
+    }
 
     // A summary of the units of text(): unit u sets bit u % 128. A text whose summary lacks a bit
     // of another's cannot contain all of the other's units.
@@ -77,6 +86,7 @@ private:
     // False when the character's fold would pass the unit limit; then nothing is appended.
     bool appendCharacter(QStringView character, bool dotlessIAsI, Limits limits);
     void trimEnd();
+    void summarise();
 
     std::u16string buffer;
     // Every character folded to one unit; otherwise starts holds where each character's fold

@@ -28,10 +28,11 @@ std::string join(const QStringList &list)
     return list.join(u", ").toStdString();
 }
 
-// Five windows that each trip one filtering rule, plus an ordinary one.
+// Five windows that each trip one filtering rule, plus an ordinary one; all titled alike, so that
+// a query for the title ranks them in input order.
 QList<TabWindowItem> ruleWindows()
 {
-    return {
+    QList<TabWindowItem> windows = {
         window({ .id = u"plain"_s, .pid = 1, .bundleID = u"com.example.editor"_s, .screenIndex = 0 }),
         window({ .id = u"excluded"_s, .pid = 2, .bundleID = u"com.Example.Mail"_s, .screenIndex = 0 }),
         window({ .id = u"minimized"_s,
@@ -48,6 +49,9 @@ QList<TabWindowItem> ruleWindows()
             .screenIndex = 0 }),
         window({ .id = u"other"_s, .pid = 4, .bundleID = QString(), .screenIndex = 1 }),
     };
+    for (TabWindowItem &window : windows)
+        window.title = u"Window"_s;
+    return windows;
 }
 
 TEST(FilterWindows, AppliesEveryRule)
@@ -87,8 +91,19 @@ TEST(FilterWindows, AppliesEveryRule)
         { "blank query keeps input order", { .query = u" \n "_s }, { u"plain"_s, u"excluded"_s, u"other"_s } },
     };
     const QList<TabWindowItem> windows = ruleWindows();
-    for (const auto &c : cases)
+    Engine::WindowFilter filter;
+    for (const auto &c : cases) {
         EXPECT_EQ(join(ids(Engine::filterWindows(windows, c.options))), join(c.expected)) << c.name;
+        // The same rules when every window matches a query.
+        Engine::FilterOptions searching = c.options;
+        searching.query = u"window"_s;
+        EXPECT_EQ(join(ids(filter.filter(windows, searching))), join(c.expected)) << c.name << ", searching";
+    }
+
+    // The same texts in a new list, where one window was minimized since.
+    QList<TabWindowItem> later = windows;
+    later[0].isMinimized = true;
+    EXPECT_EQ(join(ids(filter.filter(later, { .query = u"window"_s }))), "excluded, other");
 }
 
 class RankedFilter : public ::testing::Test
@@ -194,6 +209,46 @@ TEST_F(RankedFilter, OneFilterFollowsChangesBetweenCalls)
     EXPECT_EQ(rankedBy(first, u"ılık"_s), "");
     QLocale::setDefault(QLocale(QLocale::Turkish));
     EXPECT_EQ(rankedBy(first, u"ılık"_s), "c");
+}
+
+// Positions instead of copies: what a caller showing a few of many matches asks for. Windows of one
+// application share its name, which the filter folds and scores once for all of them, also after
+// the list changes.
+TEST_F(RankedFilter, MatchIndicesArePositionsInRankOrder)
+{
+    QList<TabWindowItem> windows = {
+        window({ .id = u"inbox"_s, .pid = 1, .appName = u"Mail"_s, .title = u"Inbox"_s }),
+        window({ .id = u"merge"_s, .pid = 2, .appName = u"Writer"_s, .title = u"Mail merge"_s }),
+        window({ .id = u"htop"_s, .pid = 3, .appName = u"Terminal"_s, .title = u"htop"_s, .isMinimized = true }),
+        window({ .id = u"drafts"_s, .pid = 1, .appName = u"Mail"_s, .title = u"Drafts"_s }),
+        window({ .id = u"cv"_s, .pid = 4, .appName = u"Notes"_s, .title = u"Résumé"_s }),
+    };
+    Engine::WindowFilter filter;
+    const struct
+    {
+        Engine::FilterOptions options;
+        QList<qsizetype> expected;
+    } cases[] = {
+        { { .query = u"mail"_s }, { 0, 3, 1 } },
+        { { .query = u"htop"_s }, {} },
+        { { .query = u"htop"_s, .showMinimized = true }, { 2 } },
+        { { .query = u"RESUME"_s }, { 4 } },
+        { { .query = u" "_s }, { 0, 1, 3, 4 } },
+        { { .query = u"zzz"_s, .showMinimized = true }, {} },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(filter.matchIndices(windows, c.options), c.expected) << c.options.query.toStdString();
+        QStringList expectedIDs;
+        for (const qsizetype index : c.expected)
+            expectedIDs.append(windows[index].id);
+        EXPECT_EQ(join(ids(filter.filter(windows, c.options))), join(expectedIDs)) << c.options.query.toStdString();
+    }
+
+    windows[1] = window({ .id = u"merge"_s, .pid = 1, .appName = u"Mail"_s, .title = u"Mail merge"_s });
+    windows[3] = window({ .id = u"drafts"_s, .pid = 1, .appName = u"Mail"_s, .title = u"Outbox"_s });
+    EXPECT_EQ(filter.matchIndices(windows, { .query = u"mail"_s }), QList<qsizetype>({ 0, 1, 3 }));
+    EXPECT_EQ(filter.matchIndices(windows, { .query = u"box"_s }), QList<qsizetype>({ 0, 3 }));
+    EXPECT_EQ(filter.matchIndices(windows, { .query = u"drafts"_s }), QList<qsizetype>());
 }
 
 TEST_F(RankedFilter, ManyMatchesKeepInputOrderWithinEachScore)

@@ -16,8 +16,8 @@ using Casing = QuorFoldedText::Casing;
 QStringList clustersByICU(QStringView text)
 {
     UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator *iterator = ubrk_open(
-        UBRK_CHARACTER, "", reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), &status);
+    UBreakIterator *iterator
+        = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), &status);
     EXPECT_TRUE(U_SUCCESS(status));
     QStringList clusters;
     int32_t start = ubrk_first(iterator);
@@ -174,6 +174,38 @@ TEST(QuorFoldedText, FoldsNoMoreThanItsLimits)
         EXPECT_EQ(text.length(), c.length) << c.source.left(8).toStdString();
         EXPECT_EQ(text.text().size(), c.units) << c.source.left(8).toStdString();
         EXPECT_EQ(text.isTruncated(), c.truncated) << c.source.left(8).toStdString();
+    }
+}
+
+// Lines read from a file fold straight from UTF-8, ASCII without conversion; the result is the
+// fold of the decoded text, limits and malformed bytes included.
+TEST(QuorFoldedText, FoldsUtf8AsItsDecodedText)
+{
+    const QByteArray cases[] = {
+        "  Pull Request #42: Fix Parser \t",
+        "",
+        " \n ",
+        "a\r\nb",
+        "R\xc3\xa9sum\xc3\xa9 \xe2\x80\x93 Stra\xc3\x9f"
+        "e",
+        "broken \xff\xc3 bytes",
+        "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd ok",
+        QByteArray(300, 'X'),
+        QByteArray(255, 'x') + "\r\n",
+        QByteArray(256, 'x') + "\xcc\x81",
+    };
+    QuorFoldedText fromUtf8;
+    for (const QByteArray &bytes : cases) {
+        for (const Casing casing : { Casing::standard, Casing::turkic }) {
+            fromUtf8.assignUtf8(bytes, casing);
+            const QuorFoldedText reference(QString::fromUtf8(bytes), casing);
+            const std::string name = bytes.left(24).toStdString();
+            EXPECT_EQ(fromUtf8.text(), reference.text()) << name;
+            EXPECT_EQ(fromUtf8.length(), reference.length()) << name;
+            EXPECT_EQ(fromUtf8.isTruncated(), reference.isTruncated()) << name;
+            EXPECT_EQ(fromUtf8.hasSingleUnitCharacters(), reference.hasSingleUnitCharacters()) << name;
+            EXPECT_EQ(fromUtf8.units(), reference.units()) << name;
+        }
     }
 }
 
