@@ -82,6 +82,20 @@ TEST(CompiledTemplate, Matching)
         { u"Re{0}"_qs, u"[{0}]"_qs, u"Re\u0301glages"_qs, std::nullopt },
         { u"Re{0}"_qs, u"[{0}]"_qs, u"Reglages"_qs, u"[glages]"_qs },
         { u"👍🏽 {0}"_qs, u"{0} 👍🏽"_qs, u"👍🏽 yes"_qs, u"yes 👍🏽"_qs },
+        // Runs of braces around and between placeholders stay literal text.
+        { u"Close {0}"_qs, u"{{0}} {{{1}}} {"_qs + QString(300, u'{') + u"0}"_qs, u"Close Mail"_qs,
+            u"{Mail} {{{1}}} {"_qs + QString(299, u'{') + u"Mail"_qs },
+        { u"Close {0}"_qs, QString(500, u'{') + u"}"_qs, u"Close Mail"_qs, QString(500, u'{') + u"}"_qs },
+        { u"Close {0}"_qs, u"{0"_qs + QString(20, u'0') + u"}{123456789012}{0"_qs, u"Close Mail"_qs,
+            u"{0"_qs + QString(20, u'0') + u"}{123456789012}{0"_qs },
+        // A translation may be a few times longer than its English text, not without bound.
+        { u"Close {0}"_qs, u"{0}"_qs.repeated(250), u"Close Mail"_qs, u"Mail"_qs.repeated(250) },
+        { u"Close {0}"_qs, u"{0}"_qs.repeated(2000), u"Close Mail"_qs, std::nullopt },
+        { u"Close {0}"_qs, QString(CompiledTemplate::maxResultSize(10), u'x'), u"Close Mail"_qs,
+            QString(CompiledTemplate::maxResultSize(10), u'x') },
+        { u"Close {0}"_qs, QString(CompiledTemplate::maxResultSize(10) + 1, u'x'), u"Close Mail"_qs, std::nullopt },
+        { u"Close {0}"_qs, u"{0}"_qs + QString(CompiledTemplate::maxResultSize(10) - 3, u'x'), u"Close Mail"_qs,
+            std::nullopt },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source.toStdString() + " on " + c.text.toStdString());
