@@ -1,3 +1,4 @@
+#include "CapturedWarnings.h"
 #include "kit/localization/CompiledTemplate.h"
 
 #include "kit/localization/GraphemeText.h"
@@ -189,6 +190,44 @@ TEST(LoadedLanguageCatalog, ExactStringsComeFirst)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.en.toStdString());
         EXPECT_EQ(show(catalog.lookup(c.key, c.en)), show(c.expected));
+    }
+}
+
+TEST(LoadedLanguageCatalog, BucketsHoldOnlyTheHeaviestTemplates)
+{
+    // Many templates that begin alike, and as many that end alike: a lookup would try them all.
+    QHash<QString, QString> templates;
+    const qsizetype many = 3 * LoadedLanguageCatalog::maxTemplatesPerBucket;
+    for (qsizetype i = 0; i < many; ++i) {
+        const QString filler(i, u'z');
+        templates.insert(u"Del"_qs + filler + u" {0}"_qs, u"D"_qs + QString::number(i));
+        templates.insert(u"{0} "_qs + filler + u"end"_qs, u"E"_qs + QString::number(i));
+    }
+    templates.insert(u"Open {0}"_qs, u"{0} öffnen"_qs);
+    CapturedWarnings warnings("quor.localization.packs");
+    const LoadedLanguageCatalog catalog({}, templates);
+    EXPECT_EQ(catalog.byPrefix.value(u"Del"_qs).size(), LoadedLanguageCatalog::maxTemplatesPerBucket);
+    EXPECT_EQ(catalog.bySuffix.value(u"end"_qs).size(), LoadedLanguageCatalog::maxTemplatesPerBucket);
+    EXPECT_EQ(catalog.byPrefix.value(u"Ope"_qs).size(), 1);
+    EXPECT_TRUE(warnings.joined().contains(
+        QString::number(2 * (many - LoadedLanguageCatalog::maxTemplatesPerBucket)) + u" templates refused"_qs))
+        << warnings.joined().toStdString();
+    struct Case
+    {
+        QString en;
+        std::optional<QString> expected;
+    };
+    const QString heaviest(many - 1, u'z');
+    const Case cases[] = {
+        { u"Del"_qs + heaviest + u" x"_qs, u"D"_qs + QString::number(many - 1) },
+        { u"x "_qs + heaviest + u"end"_qs, u"E"_qs + QString::number(many - 1) },
+        { u"Del x"_qs, std::nullopt }, // the lightest of the bucket was refused
+        { u"x end"_qs, std::nullopt },
+        { u"Open Mail"_qs, u"Mail öffnen"_qs },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.en.toStdString());
+        EXPECT_EQ(show(catalog.lookup(std::nullopt, c.en)), show(c.expected));
     }
 }
 
