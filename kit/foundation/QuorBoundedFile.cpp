@@ -28,21 +28,20 @@ public:
     const int fd;
 };
 
-} // namespace
+using Kind = QuorBoundedFileError::Kind;
 
-QuorResult<QByteArray, QuorBoundedFileError> QuorBoundedFile::read(const QString &path, qint64 cap)
+QuorBoundedFileError unreadable(int error)
 {
-    using Result = QuorResult<QByteArray, QuorBoundedFileError>;
-    using Kind = QuorBoundedFileError::Kind;
-    cap = std::max<qint64>(cap, 0);
-    const auto tooLarge = [cap] {
-        return Result::failure({ Kind::tooLarge, QStringLiteral("the file is larger than %1 bytes").arg(cap) });
-    };
-    const auto unreadable = [](int error) { return Result::failure({ Kind::unreadable, qt_error_string(error) }); };
+    return { Kind::unreadable, qt_error_string(error) };
+}
 
-    // Opened first and checked through the descriptor, so that what is checked is what is read
-    // even when the name is swapped meanwhile. Without blocking, opening a FIFO with no writer
-    // returns at once; a terminal never becomes the controlling one.
+// Opens `path` for reading and answers the descriptor only when it is a regular file. Opened
+// first and checked through the descriptor, so that what is checked is what is read even when
+// the name is swapped meanwhile. Without blocking, opening a FIFO with no writer returns at once;
+// a terminal never becomes the controlling one.
+QuorResult<int, QuorBoundedFileError> openRegular(const QString &path, struct stat &status)
+{
+    using Result = QuorResult<int, QuorBoundedFileError>;
     const QByteArray name = QFile::encodeName(path);
     int fd = -1;
     do {
@@ -51,14 +50,34 @@ QuorResult<QByteArray, QuorBoundedFileError> QuorBoundedFile::read(const QString
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return Result::failure({ Kind::missing, QStringLiteral("the file does not exist") });
-        return unreadable(errno);
+        return Result::failure(unreadable(errno));
     }
-    const Descriptor file(fd);
-    struct stat status = {};
-    if (::fstat(file.fd, &status) != 0)
-        return unreadable(errno);
-    if (!S_ISREG(status.st_mode))
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Result::failure(unreadable(error));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
         return Result::failure({ Kind::notRegularFile, QStringLiteral("not a regular file") });
+    }
+    return fd;
+}
+
+} // namespace
+
+QuorResult<QByteArray, QuorBoundedFileError> QuorBoundedFile::read(const QString &path, qint64 cap)
+{
+    using Result = QuorResult<QByteArray, QuorBoundedFileError>;
+    cap = std::max<qint64>(cap, 0);
+    const auto tooLarge = [cap] {
+        return Result::failure({ Kind::tooLarge, QStringLiteral("the file is larger than %1 bytes").arg(cap) });
+    };
+    struct stat status = {};
+    const auto opened = openRegular(path, status);
+    if (!opened)
+        return Result::failure(opened.error());
+    const Descriptor file(*opened);
     if (status.st_size > cap)
         return tooLarge();
 
@@ -77,7 +96,7 @@ QuorResult<QByteArray, QuorBoundedFileError> QuorBoundedFile::read(const QString
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return unreadable(errno);
+            return Result::failure(unreadable(errno));
         }
         if (got == 0)
             break;
@@ -87,5 +106,36 @@ QuorResult<QByteArray, QuorBoundedFileError> QuorBoundedFile::read(const QString
         return tooLarge();
     bytes.truncate(length);
     bytes.squeeze();
+    return bytes;
+}
+
+QuorResult<QByteArray, QuorBoundedFileError> QuorBoundedFile::readTail(const QString &path, qint64 cap, bool *cut)
+{
+    using Result = QuorResult<QByteArray, QuorBoundedFileError>;
+    cap = std::max<qint64>(cap, 0);
+    struct stat status = {};
+    const auto opened = openRegular(path, status);
+    if (!opened)
+        return Result::failure(opened.error());
+    const Descriptor file(*opened);
+    // Sized once from the file as opened; what is appended later is left for the next read.
+    const qint64 start = std::max<qint64>(0, qint64(status.st_size) - cap);
+    QByteArray bytes;
+    bytes.resize(qsizetype(std::min<qint64>(status.st_size, cap)));
+    qsizetype length = 0;
+    while (length < bytes.size()) {
+        const ssize_t got = ::pread(file.fd, bytes.data() + length, size_t(bytes.size() - length), start + length);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return Result::failure(unreadable(errno));
+        }
+        if (got == 0)
+            break; // the file shrank meanwhile
+        length += got;
+    }
+    bytes.truncate(length);
+    if (cut)
+        *cut = start > 0;
     return bytes;
 }

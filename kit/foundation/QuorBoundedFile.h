@@ -28,4 +28,7 @@ class QuorBoundedFile
 {
 public:
     static QuorResult<QByteArray, QuorBoundedFileError> read(const QString &path, qint64 cap);
+    // The last `cap` bytes of a regular file (all of a shorter one); never tooLarge. `cut`, when
+    // given, tells whether bytes before them were left out.
+    static QuorResult<QByteArray, QuorBoundedFileError> readTail(const QString &path, qint64 cap, bool *cut = nullptr);
 };
