@@ -150,9 +150,21 @@ bool TabConfigStore::writeAtomically(const QString &path, const QByteArray &byte
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    // Held until the save ends, so that a save of another thread or process cleaning up beside it
-    // never takes this one's temporary file for an abandoned one.
-    ::flock(file.handle(), LOCK_EX | LOCK_NB);
+    // A lock on the temporary file, held until the save ends, so that a save of another thread or
+    // process cleaning up beside it never takes this one's temporary file for an abandoned one.
+    // It is taken through a duplicate descriptor, which keeps it past the moment the commit
+    // closes the file's own descriptor and before it renames the file into place.
+    struct TemporaryLock
+    {
+        const int fd;
+        ~TemporaryLock()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } const held { ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0) };
+    if (held.fd >= 0)
+        ::flock(held.fd, LOCK_EX | LOCK_NB);
     removeStaleTemporaries(path);
     // Flushed by hand: Qt 6.4's commit() misses an error while flushing its write buffer (a full
     // disk, a file-size limit) and would rename the truncated file over the good one.

@@ -73,6 +73,18 @@ QuorResult<QByteArray, QuorBoundedFileError> QuorBoundedFile::read(const QString
     const auto tooLarge = [cap] {
         return Result::failure({ Kind::tooLarge, QStringLiteral("the file is larger than %1 bytes").arg(cap) });
     };
+    if (path.startsWith(u':')) {
+        // A resource compiled into the application: read-only bytes in memory, never a FIFO or
+        // a device, and reachable only through Qt.
+        QFile resource(path);
+        if (!resource.exists())
+            return Result::failure({ Kind::missing, QStringLiteral("the file does not exist") });
+        if (resource.size() > cap)
+            return tooLarge();
+        if (!resource.open(QIODevice::ReadOnly))
+            return Result::failure({ Kind::unreadable, resource.errorString() });
+        return resource.read(cap);
+    }
     struct stat status = {};
     const auto opened = openRegular(path, status);
     if (!opened)

@@ -23,7 +23,8 @@ struct QuorBoundedFileError
 // Reading whole files that others may have written: only a regular file (or a link to one) of at
 // most `cap` bytes is read, and the cap holds even when the file grows while it is read. The file
 // is opened without blocking and checked through the opened descriptor, so a name swapped for a
-// FIFO or a device between a check and the open is refused, never waited on.
+// FIFO or a device between a check and the open is refused, never waited on. Paths starting with
+// ":" name resources compiled into the application and are read through Qt.
 class QuorBoundedFile
 {
 public:

@@ -1,6 +1,7 @@
 #include "kit/foundation/QuorBoundedFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -104,6 +105,28 @@ TEST(QuorBoundedFile, NameSwappedForAPipeIsNeverWaitedOn)
     }
     done = true;
     swapper.join();
+}
+
+TEST(QuorBoundedFile, ReadsResourcesCompiledIntoTheApplication)
+{
+    // Every resource of the kit's bundle; a compiled-in file is read like any other.
+    QStringList resources;
+    QDirIterator it(u":/"_qs, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        resources.append(it.next());
+    ASSERT_FALSE(resources.isEmpty());
+    for (const QString &path : std::as_const(resources)) {
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const auto whole = QuorBoundedFile::read(path, bytes.size());
+        ASSERT_TRUE(whole) << whole.error().reason.toStdString();
+        EXPECT_EQ(*whole, bytes);
+        if (!bytes.isEmpty())
+            EXPECT_EQ(QuorBoundedFile::read(path, bytes.size() - 1).error().kind, QuorBoundedFileError::Kind::tooLarge);
+    }
+    EXPECT_EQ(QuorBoundedFile::read(u":/no/such/resource"_qs, 10).error().kind, QuorBoundedFileError::Kind::missing);
 }
 
 TEST(QuorBoundedFile, ReadsWhatTheOpenedFileHolds)
