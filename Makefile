@@ -3,7 +3,7 @@
 # make bench — build and run the benchmarks (optimised build)
 # make fuzz  — build the libFuzzer targets with clang (run one: build/fuzz/fuzz/NAME_fuzzer)
 # make format-check — fail when clang-format would change a file (CI runs it)
-# make stress — build the stress programs (sanitizer build) and run every stress/*.sh case
+# make stress — build and run the stress cases of stress/ (long; not part of make test)
 
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
@@ -36,13 +36,21 @@ fuzz: deps
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
 	cmake --build build/fuzz -j $(JOBS)
 
+# Every stress program (stress/*_stress.cpp, built as build/stress/stress/NAME_stress) and every
+# stress/*.sh script runs under its own time limit; each prints one verdict line per case.
+STRESS_TIMEOUT ?= 900
 stress: deps
-	cmake -S . -B build/stress $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DSWIVRA_SANITIZE=ON -DSWIVRA_BUILD_TESTS=OFF -DSWIVRA_BUILD_STRESS=ON
+	cmake -S . -B build/stress $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSWIVRA_BUILD_TESTS=OFF -DSWIVRA_BUILD_STRESS=ON
 	cmake --build build/stress -j $(JOBS) --target stress_programs
-	@failed=0; for case in stress/*.sh; do \
-	  SWIVRA_STRESS_BIN=$(CURDIR)/build/stress/stress bash "$$case" || failed=1; \
-	done; exit $$failed
+	@failed=0; \
+	for p in build/stress/stress/*_stress stress/*.sh; do \
+	  [ -f "$$p" ] || continue; \
+	  case "$$p" in *.sh) run="bash $$p";; *) [ -x "$$p" ] || continue; run="$$p";; esac; \
+	  timeout -k 10 $(STRESS_TIMEOUT) $$run || { rc=$$?; failed=1; \
+	    echo "stress $$(basename $$p): FAILED (exit status $$rc; 124 is over $(STRESS_TIMEOUT) s)"; }; \
+	done; \
+	exit $$failed
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -4,6 +4,7 @@
 #include "kit/localization/LoadedLanguageCatalog.h"
 #include "kit/localization/QuorLocalizationPackFile.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <cstdint>
 
@@ -11,6 +12,12 @@ using namespace swivra;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Refused templates are logged; on inputs made to be refused that is only noise.
+    static const bool quiet = [] {
+        QLoggingCategory::setFilterRules(QStringLiteral("quor.localization.packs=false"));
+        return true;
+    }();
+    (void)quiet;
     if (size < 1)
         return 0;
     const bool compressed = data[0] & 1;

@@ -10,7 +10,13 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace swivra {
 
@@ -38,6 +44,34 @@ std::optional<QJsonObject> parseObject(const QByteArray &bytes)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();
+}
+
+// Removes the temporary files that saves of `target` killed midway left beside it. Where the file
+// system cannot make unnamed files, a save writes "<name>.XXXXXX" (six letters or digits) and
+// renames it over the target; a save that is still running holds a lock on its temporary file,
+// so only abandoned ones are taken. Links, folders and anything else are left alone.
+void removeStaleTemporaries(const QString &target)
+{
+    const QFileInfo info(target);
+    const QDir folder = info.dir();
+    const QRegularExpression ours(
+        u'^' + QRegularExpression::escape(info.fileName()) + uR"(\.[A-Za-z0-9]{6}$)"_qs);
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue; // a link (refused by O_NOFOLLOW), or gone meanwhile
+        struct stat opened = {};
+        struct stat named = {};
+        // Still the same regular file under that name, and no save holds it.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::lstat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -118,6 +152,22 @@ bool TabConfigStore::writeAtomically(const QString &path, const QByteArray &byte
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // A lock on the temporary file, held until the save ends, so that a save of another thread or
+    // process cleaning up beside it never takes this one's temporary file for an abandoned one.
+    // It is taken through a duplicate descriptor, which keeps it past the moment the commit
+    // closes the file's own descriptor and before it renames the file into place.
+    struct TemporaryLock
+    {
+        const int fd;
+        ~TemporaryLock()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } const held { ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0) };
+    if (held.fd >= 0)
+        ::flock(held.fd, LOCK_EX | LOCK_NB);
+    removeStaleTemporaries(path);
     // Flushed by hand: Qt 6.4's commit() misses an error while flushing its write buffer (a full
     // disk, a file-size limit) and would rename the truncated file over the good one.
     if (file.write(bytes) != bytes.size() || !file.flush()) {

@@ -1,5 +1,8 @@
 #include "kit/localization/CompiledTemplate.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace swivra {
 
 namespace {
@@ -9,34 +12,55 @@ QString placeholder(int index)
     return u'{' + QString::number(index) + u'}';
 }
 
+// The placeholder "{n}" that starts at `open` (a "{"): its index when it is written in the exact
+// form (no sign, no leading zero, no spaces) and names one of `count` values, and its length.
+std::optional<std::pair<int, qsizetype>> placeholderAt(QStringView pattern, qsizetype open, qsizetype count)
+{
+    // No index of a real pattern has this many digits; stopping here keeps the scan short.
+    constexpr qsizetype maxDigits = 9;
+    qsizetype pos = open + 1;
+    qint64 index = 0;
+    while (pos < pattern.size() && pos - open - 1 < maxDigits && pattern[pos] >= u'0' && pattern[pos] <= u'9') {
+        if (pos > open + 1 && index == 0)
+            return std::nullopt; // a leading zero
+        index = index * 10 + (pattern[pos].unicode() - u'0');
+        ++pos;
+    }
+    if (pos == open + 1 || pos >= pattern.size() || pattern[pos] != u'}' || index >= count)
+        return std::nullopt;
+    return std::pair { int(index), pos + 1 - open };
+}
+
 // Puts each value in for its placeholder in one pass over the translated pattern, so that a value
-// that itself contains text like "{1}" is never substituted again.
-QString substitute(const QString &pattern, const QList<QStringView> &values)
+// that itself contains text like "{1}" is never substituted again. Each character of the pattern
+// is looked at a bounded number of times. None when the result would pass `maxSize` characters.
+std::optional<QString> substitute(QStringView pattern, const QList<QStringView> &values, qsizetype maxSize)
 {
     QString result;
-    result.reserve(pattern.size() + 16 * values.size());
-    qsizetype pos = 0;
-    while (pos < pattern.size()) {
-        const qsizetype open = pattern.indexOf(u'{', pos);
+    result.reserve(std::min(maxSize, pattern.size() + 16 * values.size()));
+    const auto add = [&result, maxSize](QStringView piece) {
+        if (piece.size() > maxSize - result.size())
+            return false;
+        result += piece;
+        return true;
+    };
+    qsizetype pos = 0; // start of the literal text not yet copied
+    qsizetype scan = 0;
+    while (true) {
+        const qsizetype open = pattern.indexOf(u'{', scan);
         if (open < 0)
             break;
-        const qsizetype close = pattern.indexOf(u'}', open + 1);
-        if (close < 0)
-            break;
-        const QStringView digits = QStringView(pattern).sliced(open + 1, close - open - 1);
-        bool isNumber = false;
-        const int index = digits.toInt(&isNumber);
-        // Only the exact forms "{0}", "{1}", ...: no sign, no leading zeros, no spaces.
-        if (isNumber && index >= 0 && index < values.size() && digits == QString::number(index)) {
-            result += QStringView(pattern).sliced(pos, open - pos);
-            result += values[index];
-            pos = close + 1;
-        } else {
-            result += QStringView(pattern).sliced(pos, open + 1 - pos);
-            pos = open + 1;
+        const auto found = placeholderAt(pattern, open, values.size());
+        if (!found) {
+            scan = open + 1;
+            continue;
         }
+        if (!add(pattern.sliced(pos, open - pos)) || !add(values[found->first]))
+            return std::nullopt;
+        pos = scan = open + found->second;
     }
-    result += QStringView(pattern).sliced(pos);
+    if (!add(pattern.sliced(pos)))
+        return std::nullopt;
     return result;
 }
 
@@ -99,7 +123,7 @@ std::optional<QString> CompiledTemplate::apply(const GraphemeText &text) const
     if (end <= start)
         return std::nullopt;
     values.append(whole.sliced(start, end - start));
-    return substitute(targetTemplate, values);
+    return substitute(targetTemplate, values, maxResultSize(whole.size()));
 }
 
 } // namespace swivra

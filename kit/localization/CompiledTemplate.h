@@ -16,7 +16,13 @@ struct CompiledTemplate
     // Placeholders count only in ascending order of appearance ("{1}" before "{0}" is literal text).
     static std::optional<CompiledTemplate> compile(const QString &source, const QString &target);
 
-    // The translation of `text`, or none when the template does not match it.
+    // The longest translation of a text of `textSize` characters: a translation is a UI text, so
+    // a few times the English text plus room for short texts is plenty, and a pattern that would
+    // give more does not apply.
+    static constexpr qsizetype maxResultSize(qsizetype textSize) { return 4 * textSize + 1024; }
+
+    // The translation of `text`, or none when the template does not match it or its translation
+    // would be longer than maxResultSize().
     std::optional<QString> apply(const QString &text) const { return apply(GraphemeText(text)); }
     std::optional<QString> apply(const GraphemeText &text) const;
 

@@ -1,5 +1,7 @@
 #include "kit/localization/LoadedLanguageCatalog.h"
 
+#include "kit/localization/QuorLocalizationPackFile.h"
+
 #include <algorithm>
 
 namespace swivra {
@@ -56,9 +58,24 @@ LoadedLanguageCatalog::LoadedLanguageCatalog(QHash<QString, QString> source, con
     }
     const auto heaviestFirst
         = [](const CompiledTemplate &a, const CompiledTemplate &b) { return a.literalWeight > b.literalWeight; };
+    qsizetype refused = 0;
+    qsizetype fullBuckets = 0;
     for (auto *buckets : { &byPrefix, &bySuffix }) {
-        for (auto &bucket : *buckets)
+        for (auto &bucket : *buckets) {
             std::stable_sort(bucket.begin(), bucket.end(), heaviestFirst);
+            if (bucket.size() > maxTemplatesPerBucket) {
+                refused += bucket.size() - maxTemplatesPerBucket;
+                ++fullBuckets;
+                bucket.resize(maxTemplatesPerBucket);
+            }
+        }
+    }
+    if (refused > 0) {
+        qCWarning(quorLocalizationLog).noquote()
+            << QStringLiteral("%1 templates refused: %2 groups of templates that begin or end alike held more than %3")
+                   .arg(refused)
+                   .arg(fullBuckets)
+                   .arg(maxTemplatesPerBucket);
     }
 }
 

@@ -16,6 +16,10 @@ namespace swivra {
 class LoadedLanguageCatalog
 {
 public:
+    // The most templates one bucket holds, so that a lookup tries only a few: of more, the
+    // heaviest are kept and the refusal is logged.
+    static constexpr qsizetype maxTemplatesPerBucket = 256;
+
     LoadedLanguageCatalog() = default;
     // Keeps the non-empty strings; compiles and indexes the templates with a non-empty target.
     explicit LoadedLanguageCatalog(QHash<QString, QString> strings, const QHash<QString, QString> &templates = {});

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(quorLocalizationLog, "quor.localization.packs")
 
 namespace swivra {
 
@@ -26,6 +29,27 @@ QHash<QString, QString> nonEmpty(const QHash<QString, QString> &entries)
         if (!it.value().isEmpty())
             kept.insert(it.key(), it.value());
     }
+    return kept;
+}
+
+// At most QuorLocalizationPackFile::maximumTemplates templates with a translation, the first in
+// the order of their English patterns so that the same ones are kept on every run.
+QHash<QString, QString> boundedTemplates(const QHash<QString, QString> &templates, const QString &path)
+{
+    QHash<QString, QString> kept = nonEmpty(templates);
+    const qsizetype limit = QuorLocalizationPackFile::maximumTemplates;
+    if (kept.size() <= limit)
+        return kept;
+    QStringList sources = kept.keys();
+    std::sort(sources.begin(), sources.end());
+    for (qsizetype i = limit; i < sources.size(); ++i)
+        kept.remove(sources[i]);
+    qCWarning(quorLocalizationLog).noquote()
+        << QStringLiteral("%1: %2 of its %3 templates refused; a pack holds at most %4")
+               .arg(path.isEmpty() ? QStringLiteral("a translation pack") : path)
+               .arg(sources.size() - limit)
+               .arg(sources.size())
+               .arg(limit);
     return kept;
 }
 
@@ -63,14 +87,15 @@ QuorResult<QByteArray, Error> QuorLocalizationPackFile::unpack(
     return std::move(decoded).value();
 }
 
-std::optional<QuorLocalizationPackFile::CatalogEntries> QuorLocalizationPackFile::catalogEntries(const QByteArray &json)
+std::optional<QuorLocalizationPackFile::CatalogEntries> QuorLocalizationPackFile::catalogEntries(
+    const QByteArray &json, const QString &path)
 {
     const auto object = jsonObject(json);
     if (!object)
         return std::nullopt;
     if (const auto pack = quorLocalizationPackFromJson(*object);
         pack && (!pack->strings.isEmpty() || !pack->templates.isEmpty()))
-        return CatalogEntries { nonEmpty(pack->strings), nonEmpty(pack->templates) };
+        return CatalogEntries { nonEmpty(pack->strings), boundedTemplates(pack->templates, path) };
     if (const auto strings = quorLocalizationStringsFromJson(*object))
         return CatalogEntries { nonEmpty(*strings), {} };
     return std::nullopt;

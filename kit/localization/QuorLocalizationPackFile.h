@@ -5,10 +5,14 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QString>
 #include <optional>
 
 namespace swivra {
+
+// Where refused packs and templates are reported.
+Q_DECLARE_LOGGING_CATEGORY(quorLocalizationLog)
 
 // Reading and decoding translation pack files. Packs come from folders anyone with the user's
 // rights can write, so every step is bounded: only regular files are read, at most
@@ -16,8 +20,10 @@ namespace swivra {
 class QuorLocalizationPackFile
 {
 public:
-    // The largest pack file, and the largest decompressed pack.
-    static constexpr qsizetype maximumBytes = 64 * 1024 * 1024;
+    // The largest pack file, and the largest decompressed pack. A real pack is well under 1 MB.
+    static constexpr qsizetype maximumBytes = 2 * 1024 * 1024;
+    // The most templates taken from one pack; a real pack has a few hundred at most.
+    static constexpr qsizetype maximumTemplates = 2000;
 
     // The pack's JSON bytes: the file's contents, decompressed when its extension is "lzfse" in
     // any case.
@@ -33,8 +39,9 @@ public:
     };
     // What a language catalog takes from one pack: the strings and templates of a pack that has
     // either, else the texts of a flat object. Empty translations are left out. None when the
-    // bytes are neither, so the next file is tried.
-    static std::optional<CatalogEntries> catalogEntries(const QByteArray &json);
+    // bytes are neither, so the next file is tried. Of more than maximumTemplates templates, the
+    // first ones in the order of their English patterns are kept and the refusal is logged.
+    static std::optional<CatalogEntries> catalogEntries(const QByteArray &json, const QString &path = QString());
 
     // The custom overrides a pack holds: a flat object of texts, else a pack's strings (its
     // templates are not used).

@@ -3,6 +3,7 @@
 #include "kit/localization/QuorLocalizationPackFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace swivra {
 
@@ -140,11 +141,16 @@ std::shared_ptr<const LoadedLanguageCatalog> QuorLocalizationStore::loadCatalogF
     // Lowest priority first, so that higher folders overwrite its entries.
     for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
         for (const QString &name : names) {
-            // Every failure here (missing, unreadable, corrupt, malformed) just moves on.
-            const auto json = QuorLocalizationPackFile::read(*folder + u'/' + name);
-            if (!json)
+            // Every failure here (missing, unreadable, too large, corrupt, malformed) just moves
+            // on; all but a missing file are worth a line in the log.
+            const QString file = *folder + u'/' + name;
+            const auto json = QuorLocalizationPackFile::read(file);
+            if (!json) {
+                if (QFileInfo::exists(file))
+                    qCWarning(quorLocalizationLog).noquote() << file % u" refused: " % json.error().reason;
                 continue;
-            const auto entries = QuorLocalizationPackFile::catalogEntries(*json);
+            }
+            const auto entries = QuorLocalizationPackFile::catalogEntries(*json, file);
             if (!entries)
                 continue;
             mergeInto(strings, entries->strings);

@@ -1,5 +1,6 @@
 #include "kit/logging/QuorAppLogger.h"
 
+#include "kit/foundation/QuorBoundedFile.h"
 #include "platform/DesktopServices.h"
 
 #include <QDateTime>
@@ -8,12 +9,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace swivra {
 
@@ -137,7 +142,6 @@ void QuorAppLogger::log(QuorLogLevel level, const QString &category, const QStri
         reportWriteFailure(u"could not create the folder " % logDirectoryPath);
         return;
     }
-    rotateIfNeeded();
     const QString failure = append(line);
     if (!failure.isEmpty())
         reportWriteFailure(failure);
@@ -160,39 +164,119 @@ void QuorAppLogger::mirror(const QuorLogEntry &entry) const
     }
 }
 
-void QuorAppLogger::rotateIfNeeded()
+// The folder's advisory lock, which every process writing this log takes: shared around each
+// append, exclusive around a rotation, so that no entry is written into a file while it is being
+// renamed away. Where the file system has no such locks the log works unlocked.
+class QuorAppLogger::FolderLock
 {
-    const QFileInfo current(currentLogFilePath);
-    if (!current.exists() || static_cast<quint64>(current.size()) < maxFileBytes)
-        return;
-    QFile::remove(rotatedFilePath(maxRotatedFiles));
-    for (int k = maxRotatedFiles - 1; k >= 1; --k) {
-        if (QFileInfo::exists(rotatedFilePath(k)))
-            QFile::rename(rotatedFilePath(k), rotatedFilePath(k + 1));
+public:
+    explicit FolderLock(const QString &folder)
+        : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    { }
+    ~FolderLock()
+    {
+        if (fd >= 0)
+            ::close(fd); // releases the lock too
     }
-    QFile::rename(currentLogFilePath, rotatedFilePath(1));
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    void lock(bool exclusive)
+    {
+        if (fd < 0)
+            return;
+        while (::flock(fd, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) { }
+    }
+    void unlock()
+    {
+        if (fd >= 0)
+            ::flock(fd, LOCK_UN);
+    }
+
+private:
+    const int fd;
+};
+
+namespace {
+
+QString errorText(int error)
+{
+    return qt_error_string(error);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+void QuorAppLogger::rotate(const struct stat &full)
+{
+    // Another process may have rotated since the file was found full: only the file that is
+    // still the current one, and still at the limit, is moved.
+    struct stat now = {};
+    const QByteArray current = QFile::encodeName(currentLogFilePath);
+    if (::stat(current.constData(), &now) != 0 || !sameFile(now, full) || quint64(now.st_size) < maxFileBytes)
+        return;
+    // rename() replaces its target in one step, so the numbering never has a gap.
+    ::unlink(QFile::encodeName(rotatedFilePath(maxRotatedFiles)).constData());
+    for (int k = maxRotatedFiles - 1; k >= 1; --k)
+        ::rename(QFile::encodeName(rotatedFilePath(k)).constData(), QFile::encodeName(rotatedFilePath(k + 1)).constData());
+    ::rename(current.constData(), QFile::encodeName(rotatedFilePath(1)).constData());
 }
 
 QString QuorAppLogger::append(const QByteArray &line)
 {
-    if (QFileInfo::exists(currentLogFilePath)) {
-        QFile file(currentLogFilePath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            return file.errorString();
-        if (file.write(line) != line.size())
-            return file.errorString();
-        file.close();
-        if (file.error() != QFileDevice::NoError)
-            return file.errorString();
+    FolderLock folder(logDirectoryPath);
+    const QByteArray current = QFile::encodeName(currentLogFilePath);
+    // A rotation by this call or another process moves the file away; the next attempt opens
+    // the new one. Only a file that keeps filling up faster than it can be rotated ends this.
+    for (int attempt = 0;; ++attempt) {
+        folder.lock(false);
+        // Appends from every process land whole at the end of the file, and a new file is
+        // created by whichever writer comes first, never replaced. Without blocking, a FIFO in
+        // the file's place fails to open or is refused below.
+        const int fd = ::open(current.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return errorText(errno);
+        struct stat status = {};
+        const bool statted = ::fstat(fd, &status) == 0;
+        const int statError = errno;
+        if (!statted || !S_ISREG(status.st_mode)) {
+            ::close(fd);
+            return statted ? u"not a regular file: "_qs + currentLogFilePath : errorText(statError);
+        }
+        if (quint64(status.st_size) >= maxFileBytes && attempt < 3) {
+            ::close(fd);
+            folder.unlock();
+            folder.lock(true);
+            rotate(status);
+            folder.unlock();
+            continue;
+        }
+        const char *data = line.constData();
+        qsizetype left = line.size();
+        int writeError = 0;
+        while (left > 0) {
+            const ssize_t written = ::write(fd, data, size_t(left));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                writeError = errno;
+                break;
+            }
+            data += written;
+            left -= written;
+        }
+        const bool closed = ::close(fd) == 0 || errno == EINTR;
+        const int closeError = errno;
+        if (writeError != 0)
+            return errorText(writeError);
+        if (!closed)
+            return errorText(closeError);
         return {};
     }
-    // A new file appears whole or not at all.
-    QSaveFile file(currentLogFilePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(line) != line.size() || !file.commit())
-        return file.errorString();
-    return {};
 }
 
 void QuorAppLogger::reportWriteFailure(const QString &description) const
@@ -205,11 +289,20 @@ void QuorAppLogger::reportWriteFailure(const QString &description) const
 QList<QuorLogEntry> QuorAppLogger::recentEntries(int limit, QuorLogLevel minimumLevel) const
 {
     QMutexLocker locker(&lock);
-    QFile file(currentLogFilePath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without blocking, and only its end: a file grows past the limit
+    // by at most the entries written as it reached it, so twice the limit holds every entry of a
+    // healthy file and bounds the read of any other.
+    bool cut = false;
+    const auto content = QuorBoundedFile::readTail(currentLogFilePath, qint64(readBackBytes()), &cut);
+    if (!content)
         return {};
-    const QByteArray content = file.readAll();
-    return entriesFromLogText(content, limit, minimumLevel);
+    QByteArrayView text(*content);
+    if (cut) {
+        // The first line is most likely a piece of an entry.
+        const qsizetype feed = text.indexOf('\n');
+        text = feed < 0 ? QByteArrayView() : text.sliced(feed + 1);
+    }
+    return entriesFromLogText(text, limit, minimumLevel);
 }
 
 QList<QuorLogEntry> QuorAppLogger::entriesFromLogText(QByteArrayView content, int limit, QuorLogLevel minimumLevel)

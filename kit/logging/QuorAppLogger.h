@@ -14,6 +14,8 @@
 
 namespace swivra {
 
+struct stat;
+
 class DesktopServices;
 
 // The application's diagnostic log: one JSON line per entry in a size-capped, rotating file
@@ -22,8 +24,10 @@ class DesktopServices;
 // debug is off unless enabled by the logging rules). Secrets are redacted before either.
 //
 // Thread-safe: any thread may log; each call returns once its line is on disk. All file access
-// of one instance is serialised by its lock; a separate instance over the same folder is not
-// coordinated with it. Nothing is kept in memory: every read goes to disk.
+// of one instance is serialised by its lock. Other instances and other processes writing the same
+// folder are coordinated through an advisory lock on the folder: every entry lands whole in the
+// current file, and rotation neither loses entries nor leaves gaps in the numbering. Nothing is
+// kept in memory: every read goes to disk, and reads at most twice the size limit.
 class QuorAppLogger
 {
 public:
@@ -67,7 +71,8 @@ public:
     void error(const QString &message, const QString &category) { log(QuorLogLevel::error, category, message); }
 
     // The newest entries of the current file at `minimumLevel` or above, newest first, at most
-    // `limit`. Lines that are not entries are skipped; an unreadable file gives an empty list.
+    // `limit`. Lines that are not entries are skipped; an unreadable file, or anything but a
+    // regular file, gives an empty list. Only the last readBackBytes() of the file are read.
     QList<QuorLogEntry> recentEntries(int limit, QuorLogLevel minimumLevel) const;
     // The same entries, oldest first, one line each: "[timestamp] [LABEL] [vVERSION#BUILD] [category] message".
     QString exportPlainText(int limit, QuorLogLevel minimumLevel) const;
@@ -83,6 +88,8 @@ public:
     static QList<QuorLogEntry> entriesFromLogText(QByteArrayView content, int limit, QuorLogLevel minimumLevel);
     static QString plainTextLine(const QuorLogEntry &entry);
 
+    quint64 readBackBytes() const { return 2 * maxFileBytes; }
+
     // The path of rotated file `index` (1 … maxRotatedFiles).
     QString rotatedFilePath(int index) const;
 
@@ -93,10 +100,15 @@ public:
     const int maxRotatedFiles;
 
 private:
+    class FolderLock;
+
     void mirror(const QuorLogEntry &entry) const;
-    // With the lock held.
-    void rotateIfNeeded();
+    // With the lock held: writes the line, rotating first when the file is full. An error text
+    // on failure.
     QString append(const QByteArray &line);
+    // With both locks held (the folder's exclusively): moves the current file to ".1" when it is
+    // still the file found full, `full`.
+    void rotate(const struct stat &full);
     void reportWriteFailure(const QString &description) const;
 
     const VersionProvider versionProvider;

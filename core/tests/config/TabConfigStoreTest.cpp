@@ -8,9 +8,14 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace swivra;
 
@@ -197,6 +202,72 @@ TEST_F(TabConfigStoreTest, AnInterruptedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(after.entries.value(QStringLiteral("mru.json")), before.entries.value(QStringLiteral("mru.json")));
     EXPECT_EQ(store.loadConfig(), custom);
     EXPECT_EQ(store.loadMRU(), recent);
+}
+
+TEST_F(TabConfigStoreTest, ASaveRemovesTemporaryFilesThatKilledSavesLeft)
+{
+    // What a save killed midway leaves where unnamed temporary files are not available, and what
+    // merely looks like it.
+    const auto file = [this](const QString &name, const QByteArray &bytes = "{\"partial") {
+        QFile out(path(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    int busy = -1; // a save still running holds its temporary file locked
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make;
+        bool removedByConfigSave;
+        bool removedByMRUSave;
+    };
+    const Case cases[] = {
+        { "config.json.aB3xYz", [&] { file(u"config.json.aB3xYz"_qs); }, true, false },
+        { "config.json.QWERTY", [&] { file(u"config.json.QWERTY"_qs, QByteArray()); }, true, false },
+        { "mru.json.k2LmN0", [&] { file(u"mru.json.k2LmN0"_qs); }, false, true },
+        { "config.json.Busy01",
+            [&] {
+                file(u"config.json.Busy01"_qs);
+                busy = ::open(QFile::encodeName(path(u"config.json.Busy01"_qs)).constData(), O_RDONLY | O_CLOEXEC);
+                ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+            },
+            false, false },
+        { "config.json.abcdefg", [&] { file(u"config.json.abcdefg"_qs); }, false, false },
+        { "config.json.abc", [&] { file(u"config.json.abc"_qs); }, false, false },
+        { "config.json.ab-def", [&] { file(u"config.json.ab-def"_qs); }, false, false },
+        { "config.json.bak", [&] { file(u"config.json.bak"_qs); }, false, false },
+        { "xconfig.json.abcdef", [&] { file(u"xconfig.json.abcdef"_qs); }, false, false },
+        { "notes.txt", [&] { file(u"notes.txt"_qs); }, false, false },
+        { "config.json.Dir123", [&] { ASSERT_TRUE(QDir().mkpath(path(u"config.json.Dir123"_qs))); }, false, false },
+        { "config.json.Pipe12",
+            [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"config.json.Pipe12"_qs)).constData(), 0600), 0); },
+            false, false },
+        { "config.json.Link12",
+            [&] {
+                file(u"linked-target"_qs);
+                ASSERT_TRUE(QFile::link(path(u"linked-target"_qs), path(u"config.json.Link12"_qs)));
+            },
+            false, false },
+        { "linked-target", [] {}, false, false },
+    };
+    for (const auto &c : cases)
+        c.make();
+    const TabConfigStore store(temp.path());
+    const auto exists = [this](const char *name) {
+        return QFileInfo(path(QString::fromLatin1(name))).exists()
+            || QFileInfo(path(QString::fromLatin1(name))).isSymLink();
+    };
+
+    ASSERT_TRUE(store.saveConfig(custom));
+    for (const auto &c : cases)
+        EXPECT_EQ(exists(c.name), !c.removedByConfigSave) << "after saving the settings: " << c.name;
+    ASSERT_TRUE(store.saveMRU(recent));
+    for (const auto &c : cases)
+        EXPECT_EQ(exists(c.name), !c.removedByConfigSave && !c.removedByMRUSave) << "after saving recency: " << c.name;
+    EXPECT_EQ(read(u"linked-target"_qs), "{\"partial");
+    EXPECT_EQ(store.loadConfig(), custom);
+    EXPECT_EQ(store.loadMRU(), recent);
+    ::close(busy);
 }
 
 TEST_F(TabConfigStoreTest, RacingSavesLeaveOneCompleteDocument)

@@ -31,7 +31,8 @@ QString lzfseErrorDescription(LzfseError error);
 //
 // The input is treated as hostile: every header field and table is checked before use, no read
 // or write leaves the buffers, and no more than `maxOutput` bytes are ever produced or allocated
-// (a negative limit counts as 0). Safe to call from any thread; it keeps no state between calls.
+// (plus 32 bytes of working room; a negative limit counts as 0). The result holds no spare
+// capacity. Safe to call from any thread; it keeps no state between calls.
 QuorResult<QByteArray, LzfseError> lzfseDecode(QByteArrayView input, qsizetype maxOutput);
 
 } // namespace swivra

@@ -25,8 +25,8 @@ public:
     qsizetype size() const { return length; }
     qsizetype remainingAllowed() const { return limit - length; }
 
-    // Room for `additional` more bytes, growing the buffer geometrically; false when that would
-    // pass the caller's limit.
+    // Room for `additional` more bytes, growing the buffer geometrically but never past the
+    // caller's limit (plus the fixed slack); false when the bytes would pass the limit.
     bool reserve(qsizetype additional)
     {
         if (additional > limit - length)
@@ -57,9 +57,14 @@ public:
         length += count;
     }
 
+    // The bytes held by the buffer, slack included.
+    qsizetype allocated() const { return buffer.capacity(); }
+
+    // The decoded bytes, holding no more memory than they need.
     QByteArray take()
     {
         buffer.truncate(length);
+        buffer.squeeze();
         base = nullptr;
         capacity = length = 0;
         return std::move(buffer);
@@ -69,6 +74,9 @@ private:
     void grow(qsizetype additional)
     {
         const qsizetype newCapacity = std::max(length + additional, std::min(limit, capacity * 2));
+        // reserve() allocates exactly what it is asked for; resize() alone would round a growing
+        // buffer up to the next power of two, past the limit.
+        buffer.reserve(newCapacity + slack);
         buffer.resize(newCapacity + slack);
         base = reinterpret_cast<uint8_t *>(buffer.data());
         capacity = newCapacity;

@@ -1,11 +1,16 @@
 #include "kit/foundation/QuorBoundedFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace swivra;
 
@@ -55,6 +60,98 @@ TEST(QuorBoundedFile, ReadsOnlyRegularFilesWithinTheCap)
             EXPECT_FALSE(read.error().reason.isEmpty());
         } else {
             EXPECT_TRUE(QByteArray("0123456789").startsWith(*read));
+        }
+    }
+}
+
+TEST(QuorBoundedFile, NameSwappedForAPipeIsNeverWaitedOn)
+{
+    // A second thread keeps swapping a regular file and a FIFO under one name. A read that checked
+    // the name and then opened it would wait on the FIFO; the swapper lets such a reader go by
+    // opening the FIFO for writing, and the reader then sees an empty "file".
+    QTemporaryDir root;
+    const QByteArray target = QFile::encodeName(root.filePath(u"swapped"_qs));
+    const QByteArray staging = QFile::encodeName(root.filePath(u"staging"_qs));
+    const QByteArray regular = QFile::encodeName(root.filePath(u"regular"_qs));
+    const QByteArray pipe = QFile::encodeName(root.filePath(u"pipe"_qs));
+    {
+        QFile file(QFile::decodeName(regular));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0123");
+    }
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    ASSERT_EQ(::link(regular.constData(), target.constData()), 0);
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        while (!done) {
+            for (const QByteArray &source : { pipe, regular }) {
+                ::link(source.constData(), staging.constData());
+                ::rename(staging.constData(), target.constData());
+                const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        }
+    });
+    int regularReads = 0;
+    int refusals = 0;
+    for (int i = 0; i < 30000; ++i) {
+        const auto read = QuorBoundedFile::read(QFile::decodeName(target), 10);
+        if (read) {
+            ++regularReads;
+            ASSERT_EQ(*read, "0123") << "read " << i;
+        } else {
+            ++refusals;
+            ASSERT_EQ(read.error().kind, QuorBoundedFileError::Kind::notRegularFile) << read.error().reason.toStdString();
+        }
+    }
+    done = true;
+    swapper.join();
+}
+
+TEST(QuorBoundedFile, ReadsResourcesCompiledIntoTheApplication)
+{
+    // Every resource of the kit's bundle; a compiled-in file is read like any other.
+    QStringList resources;
+    QDirIterator it(u":/"_qs, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        resources.append(it.next());
+    ASSERT_FALSE(resources.isEmpty());
+    for (const QString &path : std::as_const(resources)) {
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const auto whole = QuorBoundedFile::read(path, bytes.size());
+        ASSERT_TRUE(whole) << whole.error().reason.toStdString();
+        EXPECT_EQ(*whole, bytes);
+        if (!bytes.isEmpty())
+            EXPECT_EQ(QuorBoundedFile::read(path, bytes.size() - 1).error().kind, QuorBoundedFileError::Kind::tooLarge);
+    }
+    EXPECT_EQ(QuorBoundedFile::read(u":/no/such/resource"_qs, 10).error().kind, QuorBoundedFileError::Kind::missing);
+}
+
+TEST(QuorBoundedFile, ReadsWhatTheOpenedFileHolds)
+{
+    // Sizes around the growth steps of the read buffer, each within and one byte over the cap.
+    QTemporaryDir root;
+    for (const qint64 size : { 0, 1, 4095, 4096, 4097, 70000 }) {
+        SCOPED_TRACE(size);
+        const QString path = root.filePath(QString::number(size));
+        QByteArray bytes(size, 'a');
+        for (qint64 i = 0; i < size; ++i)
+            bytes[i] = char('a' + i % 26);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const auto whole = QuorBoundedFile::read(path, size);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(*whole, bytes);
+        if (size > 0) {
+            const auto over = QuorBoundedFile::read(path, size - 1);
+            ASSERT_FALSE(over);
+            EXPECT_EQ(over.error().kind, QuorBoundedFileError::Kind::tooLarge);
         }
     }
 }

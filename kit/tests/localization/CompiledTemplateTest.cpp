@@ -1,3 +1,4 @@
+#include "CapturedWarnings.h"
 #include "kit/localization/CompiledTemplate.h"
 
 #include "kit/localization/GraphemeText.h"
@@ -84,6 +85,20 @@ TEST(CompiledTemplate, Matching)
         { u"Re{0}"_qs, u"[{0}]"_qs, u"Re\u0301glages"_qs, std::nullopt },
         { u"Re{0}"_qs, u"[{0}]"_qs, u"Reglages"_qs, u"[glages]"_qs },
         { u"👍🏽 {0}"_qs, u"{0} 👍🏽"_qs, u"👍🏽 yes"_qs, u"yes 👍🏽"_qs },
+        // Runs of braces around and between placeholders stay literal text.
+        { u"Close {0}"_qs, u"{{0}} {{{1}}} {"_qs + QString(300, u'{') + u"0}"_qs, u"Close Mail"_qs,
+            u"{Mail} {{{1}}} {"_qs + QString(299, u'{') + u"Mail"_qs },
+        { u"Close {0}"_qs, QString(500, u'{') + u"}"_qs, u"Close Mail"_qs, QString(500, u'{') + u"}"_qs },
+        { u"Close {0}"_qs, u"{0"_qs + QString(20, u'0') + u"}{123456789012}{0"_qs, u"Close Mail"_qs,
+            u"{0"_qs + QString(20, u'0') + u"}{123456789012}{0"_qs },
+        // A translation may be a few times longer than its English text, not without bound.
+        { u"Close {0}"_qs, u"{0}"_qs.repeated(250), u"Close Mail"_qs, u"Mail"_qs.repeated(250) },
+        { u"Close {0}"_qs, u"{0}"_qs.repeated(2000), u"Close Mail"_qs, std::nullopt },
+        { u"Close {0}"_qs, QString(CompiledTemplate::maxResultSize(10), u'x'), u"Close Mail"_qs,
+            QString(CompiledTemplate::maxResultSize(10), u'x') },
+        { u"Close {0}"_qs, QString(CompiledTemplate::maxResultSize(10) + 1, u'x'), u"Close Mail"_qs, std::nullopt },
+        { u"Close {0}"_qs, u"{0}"_qs + QString(CompiledTemplate::maxResultSize(10) - 3, u'x'), u"Close Mail"_qs,
+            std::nullopt },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source.toStdString() + " on " + c.text.toStdString());
@@ -197,6 +212,44 @@ TEST(CompiledTemplate, WeighsAndMatchesWholeCharacters)
     ASSERT_TRUE(digit);
     EXPECT_EQ(digit->apply(u"x1\u20E3क"_qs), std::nullopt);
     EXPECT_EQ(digit->apply(u"x1क"_qs), u"#क"_qs);
+}
+
+TEST(LoadedLanguageCatalog, BucketsHoldOnlyTheHeaviestTemplates)
+{
+    // Many templates that begin alike, and as many that end alike: a lookup would try them all.
+    QHash<QString, QString> templates;
+    const qsizetype many = 3 * LoadedLanguageCatalog::maxTemplatesPerBucket;
+    for (qsizetype i = 0; i < many; ++i) {
+        const QString filler(i, u'z');
+        templates.insert(u"Del"_qs + filler + u" {0}"_qs, u"D"_qs + QString::number(i));
+        templates.insert(u"{0} "_qs + filler + u"end"_qs, u"E"_qs + QString::number(i));
+    }
+    templates.insert(u"Open {0}"_qs, u"{0} öffnen"_qs);
+    CapturedWarnings warnings("quor.localization.packs");
+    const LoadedLanguageCatalog catalog({}, templates);
+    EXPECT_EQ(catalog.byPrefix.value(u"Del"_qs).size(), LoadedLanguageCatalog::maxTemplatesPerBucket);
+    EXPECT_EQ(catalog.bySuffix.value(u"end"_qs).size(), LoadedLanguageCatalog::maxTemplatesPerBucket);
+    EXPECT_EQ(catalog.byPrefix.value(u"Ope"_qs).size(), 1);
+    EXPECT_TRUE(warnings.joined().contains(
+        QString::number(2 * (many - LoadedLanguageCatalog::maxTemplatesPerBucket)) + u" templates refused"_qs))
+        << warnings.joined().toStdString();
+    struct Case
+    {
+        QString en;
+        std::optional<QString> expected;
+    };
+    const QString heaviest(many - 1, u'z');
+    const Case cases[] = {
+        { u"Del"_qs + heaviest + u" x"_qs, u"D"_qs + QString::number(many - 1) },
+        { u"x "_qs + heaviest + u"end"_qs, u"E"_qs + QString::number(many - 1) },
+        { u"Del x"_qs, std::nullopt }, // the lightest of the bucket was refused
+        { u"x end"_qs, std::nullopt },
+        { u"Open Mail"_qs, u"Mail öffnen"_qs },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.en.toStdString());
+        EXPECT_EQ(show(catalog.lookup(std::nullopt, c.en)), show(c.expected));
+    }
 }
 
 TEST(GraphemeText, CountsAndSlicesCharacters)

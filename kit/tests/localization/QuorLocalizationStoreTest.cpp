@@ -1,3 +1,4 @@
+#include "CapturedWarnings.h"
 #include "kit/localization/QuorLocalizationStore.h"
 
 #include "kit/localization/QuorLocalizationPack.h"
@@ -246,6 +247,69 @@ TEST_F(PackFolders, BrokenPacksAreSkipped)
         EXPECT_EQ(german(store, u"Close"_qs), u"Close");
         EXPECT_EQ(german(store, u"Other"_qs), u"Andere"); // the folders below still count
     }
+}
+
+TEST_F(PackFolders, OversizedPacksAreRefusedAndLogged)
+{
+    // Well-formed packs, only far larger than any real one: they would take seconds and hundreds
+    // of megabytes to load.
+    QByteArray bigPack = "{\"strings\": {\"Close\": \"Schließen\"";
+    for (int i = 0; bigPack.size() < 3 * 1024 * 1024; ++i)
+        bigPack += ", \"Generated text number " + QByteArray::number(i) + "\": \"Erzeugter Text\"";
+    bigPack += "}}";
+    ASSERT_TRUE(QuorLocalizationPackFile::catalogEntries(bigPack));
+    ASSERT_GT(bigPack.size(), QuorLocalizationPackFile::maximumBytes);
+    struct Case
+    {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "plain", u"de.json"_qs, bigPack },
+        { "compressed", u"de.json.lzfse"_qs, rawLzfse(bigPack) },
+    };
+    write(sharedSuite + u"/de.json"_qs, flatJson({ { u"Other"_qs, u"Andere"_qs } }));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(u"big/"_qs + QString::fromLatin1(c.name));
+        write(folder + u'/' + c.file, c.bytes);
+        CapturedWarnings warnings("quor.localization.packs");
+        QuorLocalizationStore store({ folder }, locations());
+        EXPECT_EQ(german(store, u"Close"_qs), u"Close");
+        EXPECT_EQ(german(store, u"Other"_qs), u"Andere");
+        EXPECT_TRUE(warnings.joined().contains(folder + u'/' + c.file + u" refused"_qs)) << warnings.joined().toStdString();
+    }
+}
+
+TEST_F(PackFolders, TemplatesPerPackAreBounded)
+{
+    // Every template has its own bucket (a character of its own first), so only the count per
+    // pack bounds them; patterns sort in the order of that character.
+    const auto start = [](qsizetype i) -> QString { return QString(QChar(char16_t(0x4E00 + i))) + u"x "_qs; };
+    Texts templates;
+    const qsizetype many = QuorLocalizationPackFile::maximumTemplates + 50;
+    for (qsizetype i = 0; i < many; ++i)
+        templates.insert(start(i) + u"{0}"_qs, u"Ü%1 {0}"_qs.arg(i));
+    write(registered + u"/de.json"_qs, packJson({ { u"Close"_qs, u"Schließen"_qs } }, templates));
+    CapturedWarnings warnings("quor.localization.packs");
+    QuorLocalizationStore store({ registered }, locations());
+    struct Case
+    {
+        QString en;
+        QString expected;
+    };
+    const qsizetype lastKept = QuorLocalizationPackFile::maximumTemplates - 1;
+    const Case cases[] = {
+        { u"Close"_qs, u"Schließen"_qs },
+        { start(0) + u"y"_qs, u"Ü0 y"_qs },
+        { start(lastKept) + u"y"_qs, u"Ü%1 y"_qs.arg(lastKept) },
+        { start(lastKept + 1) + u"y"_qs, start(lastKept + 1) + u"y"_qs },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(german(store, c.en), c.expected) << c.en.toStdString();
+    EXPECT_TRUE(warnings.joined().contains(u"50 of its %1 templates refused"_qs.arg(many)))
+        << warnings.joined().toStdString();
 }
 
 TEST_F(PackFolders, UnreadablePackIsSkipped)

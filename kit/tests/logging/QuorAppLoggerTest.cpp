@@ -8,11 +8,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace swivra;
@@ -392,6 +398,182 @@ TEST_F(LoggerFixture, AFileThatCannotBeOpenedIsReported)
     const std::string output = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(output.find("[QuorAppLogger:Test App] write failed: "), std::string::npos) << output;
     EXPECT_TRUE(QFileInfo(logger->currentLogFilePath).isDir());
+}
+
+// While it lives, lets go of anyone waiting to open the FIFO at `path`: a writer waiting for a
+// reader finds one, and a reader waiting for a writer gets `line` and the end of the stream.
+class FifoRescuer
+{
+public:
+    FifoRescuer(const QString &path, QByteArray line)
+        : name(QFile::encodeName(path))
+        , line(std::move(line))
+        , thread([this] { run(); })
+    { }
+    ~FifoRescuer()
+    {
+        done = true;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        while (!done) {
+            const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) {
+                [[maybe_unused]] const auto written = ::write(writer, line.constData(), size_t(line.size()));
+                ::close(writer);
+            }
+            if (reader >= 0) {
+                char buffer[4096];
+                while (::read(reader, buffer, sizeof buffer) > 0) { }
+                ::close(reader);
+            }
+        }
+    }
+
+    const QByteArray name;
+    const QByteArray line;
+    std::atomic<bool> done = false;
+    std::thread thread;
+};
+
+TEST_F(LoggerFixture, OnlyARegularFileIsWrittenOrReadBack)
+{
+    const QByteArray entryLine = QuorLogEntry { .id = "X", .timestamp = "t", .level = QuorLogLevel::error,
+        .category = "c", .message = "from the pipe", .version = "1", .build = "1" }
+                                     .toLine();
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &path)> make;
+    };
+    const Case cases[] = {
+        { "a named pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); } },
+        { "a link to a device that never ends",
+            [](const QString &path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); } },
+        { "a link to a device that swallows everything",
+            [](const QString &path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto logger = makeLogger(4096, 2, QString::fromLatin1(c.name));
+        QDir().mkpath(logger->logDirectoryPath);
+        c.make(logger->currentLogFilePath);
+        // Whoever waits on the pipe is let go, so that a blocking open shows as a wrong result.
+        const FifoRescuer rescuer(logger->currentLogFilePath, entryLine);
+        ::testing::internal::CaptureStderr();
+        logger->info("lost", "c");
+        const std::string output = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(output.find("write failed: "), std::string::npos) << output;
+        EXPECT_TRUE(logger->recentEntries(10, QuorLogLevel::debug).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(logger->rotatedFilePath(1)));
+    }
+}
+
+TEST_F(LoggerFixture, ReadsBackOnlyTheEndOfAnOversizedFile)
+{
+    const auto entry = [](const char *message) {
+        return QuorLogEntry { .id = "X", .timestamp = "t", .level = QuorLogLevel::info, .category = "c",
+            .message = QString::fromLatin1(message), .version = "1", .build = "1" }
+            .toLine();
+    };
+    struct Case
+    {
+        const char *name;
+        qint64 gap; // bytes between the old and the new entries
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "a file that passed the limit a little", 2000, { "new 2", "new 1", "old 2", "old 1" } },
+        { "entries far beyond what the limit allows", 3 * 4096, { "new 2", "new 1" } },
+        { "a sparse gigabyte", qint64(1) << 30, { "new 2", "new 1" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto logger = makeLogger(4096, 2, QString::fromLatin1(c.name));
+        QDir().mkpath(logger->logDirectoryPath);
+        {
+            QFile file(logger->currentLogFilePath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(entry("old 1") + entry("old 2"));
+            if (c.gap < 1 << 20)
+                file.write(QByteArray(c.gap, 'x'));
+            else
+                ASSERT_TRUE(file.resize(file.size() + c.gap)); // sparse: no disk space taken
+            ASSERT_TRUE(file.seek(file.size()));
+            file.write("\n" + entry("new 1") + entry("new 2"));
+        }
+        QStringList messages;
+        for (const QuorLogEntry &found : logger->recentEntries(10, QuorLogLevel::debug))
+            messages.append(found.message);
+        EXPECT_EQ(messages, c.expected);
+    }
+}
+
+TEST_F(LoggerFixture, TwoProcessesShareOneLog)
+{
+    // Two processes write the same log as fast as they can, with a small limit: the kept files
+    // are numbered without gaps, hold every entry written after the oldest one they keep, and
+    // pass the limit by no more than the entries being written as they reached it.
+    const QString directory = folder.filePath("shared");
+    constexpr int perWriter = 2500;
+    constexpr int keptFiles = 30;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const char *name : { "A", "B" }) {
+        auto writer = std::make_unique<QProcess>();
+        writer->setProcessChannelMode(QProcess::ForwardedChannels);
+        writer->start(QStringLiteral(SWIVRA_LOG_WRITER),
+            { directory, QString::fromLatin1(name), QString::number(perWriter), u"4096"_qs, QString::number(keptFiles) });
+        writers.push_back(std::move(writer));
+    }
+    for (auto &writer : writers)
+        ASSERT_TRUE(writer->waitForStarted(-1));
+    for (auto &writer : writers)
+        writer->write("go\n");
+    for (auto &writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(-1));
+        ASSERT_EQ(writer->exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(writer->exitCode(), 0);
+    }
+
+    const QuorAppLogger reader({ .appName = "Two Writers", .directory = directory, .maxFileBytes = 4096,
+        .maxRotatedFiles = keptFiles });
+    const QStringList rotated = QDir(directory).entryList({ u"*.log.*"_qs }, QDir::Files);
+    EXPECT_EQ(rotated.size(), keptFiles) << qPrintable(rotated.join(u' '));
+    QStringList paths;
+    for (int k = keptFiles; k >= 1; --k)
+        paths.append(reader.rotatedFilePath(k));
+    paths.append(reader.currentLogFilePath);
+    std::map<QString, QList<int>> numbers; // per writer, oldest first
+    qsizetype longestLine = 0;
+    for (const QString &path : paths) {
+        const QByteArray content = readFile(path);
+        ASSERT_FALSE(content.isEmpty()) << "missing or empty: " << qPrintable(path);
+        EXPECT_TRUE(content.endsWith('\n')) << qPrintable(path);
+        const QList<QByteArray> lines = linesOf(content);
+        for (const QByteArray &line : lines) {
+            longestLine = std::max(longestLine, line.size() + 1);
+            const auto entry = QuorLogEntry::fromLine(line);
+            ASSERT_TRUE(entry.has_value()) << "not a whole entry in " << qPrintable(path) << ": " << line.toStdString();
+            const QStringList parts = entry->message.split(u':');
+            ASSERT_EQ(parts.size(), 3) << entry->message.toStdString();
+            numbers[parts[0]].append(parts[1].toInt());
+        }
+        // Each writer may have been writing one entry as the file reached the limit.
+        EXPECT_LE(content.size() - lines.last().size() - 1, 4096 + longestLine) << qPrintable(path);
+    }
+    // Usually both writers, unless one ran far ahead of the other.
+    ASSERT_FALSE(numbers.empty());
+    for (const auto &[name, written] : numbers) {
+        SCOPED_TRACE(name.toStdString());
+        // Each writer's newest entries, every one of them, in order.
+        EXPECT_EQ(written.last(), perWriter - 1);
+        for (qsizetype i = 1; i < written.size(); ++i)
+            ASSERT_EQ(written[i], written[i - 1] + 1) << "after " << written[i - 1];
+    }
 }
 
 // Qt messages of the logger's category, caught while the test runs.

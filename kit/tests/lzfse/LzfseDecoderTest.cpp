@@ -3,6 +3,7 @@
 #include "kit/localization/lzfse/BackwardBitReader.h"
 #include "kit/localization/lzfse/FseDecodingTables.h"
 #include "kit/localization/lzfse/LzfseBlockHeader.h"
+#include "kit/localization/lzfse/LzfseOutput.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -359,6 +360,49 @@ TEST(LzfseDecoder, OutputLimit)
         const auto decoded = lzfseDecode(c.stream, c.limit);
         ASSERT_FALSE(decoded);
         EXPECT_EQ(decoded.error(), LzfseError::outputLimitExceeded);
+    }
+}
+
+TEST(LzfseDecoder, ResultHoldsNoSpareCapacity)
+{
+    for (const char *name : { "hello", "pack-large", "repetitive", "mixed" }) {
+        SCOPED_TRACE(name);
+        const auto decoded = lzfseDecode(fixture(QLatin1String(name) + u".lzfse"), packLimit);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->capacity(), decoded->size());
+    }
+}
+
+TEST(LzfseParts, OutputNeverAllocatesPastItsLimit)
+{
+    // Limits just above a power of two are where a rounding growth policy overshoots the most.
+    struct Case
+    {
+        qsizetype limit;
+        QList<qsizetype> steps; // successive reservations, or negative: a prepare() of that size
+    };
+    const Case cases[] = {
+        { (1 << 20) + 1000, { (1 << 20) + 1000 } },
+        { (1 << 20) + 1000, { 700000, 300000, 1000 } },
+        { (1 << 20) + 1000, { -((1 << 20) + 5000), 10 } },
+        { (1 << 16) + 1, { 1, 1, 1, 40000, 25000 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        lzfse::LzfseOutput out(c.limit);
+        for (qsizetype step : c.steps) {
+            if (step < 0) {
+                out.prepare(-step);
+                continue;
+            }
+            ASSERT_TRUE(out.reserve(step));
+            std::memset(out.end(), 'x', size_t(step));
+            out.setEnd(out.end() + step);
+            EXPECT_LE(out.allocated(), c.limit + lzfse::LzfseOutput::slack);
+        }
+        EXPECT_LE(out.allocated(), c.limit + lzfse::LzfseOutput::slack);
+        const QByteArray bytes = out.take();
+        EXPECT_EQ(bytes.capacity(), bytes.size());
     }
 }
 
