@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace swivra {
+
 namespace {
 
 // Closes the descriptor when the read is over, whichever way it ends.
@@ -65,8 +67,6 @@ QuorResult<int, QuorBoundedFileError> openRegular(const QString &path, struct st
 }
 
 } // namespace
-
-namespace swivra {
 
 QuorResult<QByteArray, QuorBoundedFileError> QuorBoundedFile::read(const QString &path, qint64 cap)
 {

@@ -9,9 +9,9 @@
 #include <QJsonObject>
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(quorLocalizationLog, "quor.localization.packs")
-
 namespace swivra {
+
+Q_LOGGING_CATEGORY(quorLocalizationLog, "quor.localization.packs")
 
 namespace {
 

@@ -12,9 +12,10 @@
 #include <functional>
 #include <memory>
 
+struct stat;
+
 namespace swivra {
 
-struct stat;
 
 class DesktopServices;
 
