@@ -236,7 +236,7 @@ struct WindowEnumeratorService::ConcurrentRun
 {
     Accessibility *accessibility = nullptr;
     Executor *executor = nullptr;
-    std::weak_ptr<int> serviceLifetime;
+    LifetimeGuard::Watch serviceLifetime;
     QList<RunningAppSnapshot> apps;
     QList<ScreenSnapshot> screens;
     double primaryHeight = ScreenGeometry::defaultPrimaryHeight;
@@ -256,7 +256,7 @@ void WindowEnumeratorService::fetchAXWindowsConcurrently(const QList<RunningAppS
     auto run = std::make_shared<ConcurrentRun>();
     run->accessibility = &ports.accessibility;
     run->executor = &accessibilityExecutor;
-    run->serviceLifetime = lifetime;
+    run->serviceLifetime = lifetime.watch();
     run->apps = apps;
     run->screens = screens;
     run->primaryHeight = primaryHeight;
@@ -266,7 +266,7 @@ void WindowEnumeratorService::fetchAXWindowsConcurrently(const QList<RunningAppS
     if (apps.isEmpty()) {
         // Still asynchronous, like every other answer of this operation.
         scheduler.post([run] {
-            if (!run->token.isCancelled() && !run->serviceLifetime.expired())
+            if (!run->token.isCancelled() && run->serviceLifetime.isAlive())
                 run->completion({});
         });
         return;
@@ -287,7 +287,7 @@ void WindowEnumeratorService::startNextReads(const std::shared_ptr<ConcurrentRun
             },
             [run](QList<TabWindowItem> records) {
                 // Delivered on the main thread, one application at a time.
-                if (run->serviceLifetime.expired())
+                if (!run->serviceLifetime.isAlive())
                     return;
                 --run->running;
                 run->records += records;
@@ -308,10 +308,9 @@ void WindowEnumeratorService::enumerateWindowsAsync(
     const Request &request, CancellationToken token, Completion completion)
 {
     EnumerationContext context = captureCGContext(request.excludedBundleIDs, request.excludeOwnApp, request.filterPID);
-    const std::weak_ptr<int> alive = lifetime;
-    auto deliver = [this, alive, token, completion = std::move(completion), serverWindows = context.windows,
+    auto deliver = [this, alive = lifetime.watch(), token, completion = std::move(completion), serverWindows = context.windows,
                        mruState = request.mruState](QList<TabWindowItem> accessibilityWindows) {
-        if (token.isCancelled() || alive.expired())
+        if (token.isCancelled() || !alive.isAlive())
             return;
         completion(finish(serverWindows + accessibilityWindows, mruState));
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/LifetimeGuard.h"
 #include "core/async/CancellationToken.h"
 #include "core/async/Executor.h"
 #include "core/async/Scheduler.h"
@@ -113,6 +114,6 @@ private:
     Ports ports;
     Scheduler &scheduler;
     Executor &accessibilityExecutor;
-    // Continuations hold it weakly: once the service is gone they do nothing.
-    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
+    // Continuations watch it: once the service is gone they do nothing.
+    LifetimeGuard lifetime;
 };
