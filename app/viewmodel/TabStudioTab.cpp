@@ -1,5 +1,7 @@
 #include "app/viewmodel/TabStudioTab.h"
 
+#include "kit/foundation/QuorRawValue.h"
+
 const std::array<TabStudioTab, 3> &allTabStudioTabs()
 {
     static const std::array<TabStudioTab, 3> cases { TabStudioTab::explorer, TabStudioTab::switcherAndDock,
@@ -22,9 +24,5 @@ QString rawValue(TabStudioTab tab)
 
 std::optional<TabStudioTab> tabStudioTabFromRawValue(QStringView raw)
 {
-    for (TabStudioTab tab : allTabStudioTabs()) {
-        if (raw == rawValue(tab))
-            return tab;
-    }
-    return std::nullopt;
+    return quorCaseFromRawValue<TabStudioTab>(allTabStudioTabs(), raw);
 }

@@ -1,6 +1,6 @@
 #include "core/model/WindowScopeFilter.h"
 
-#include "core/config/RawValueLookup.h"
+#include "kit/foundation/QuorRawValue.h"
 #include "kit/localization/QuorText.h"
 
 const std::array<WindowScopeFilter, 4> &allWindowScopeFilters()
@@ -31,7 +31,7 @@ QString rawValue(WindowScopeFilter scope)
 
 std::optional<WindowScopeFilter> windowScopeFilterFromRawValue(QStringView raw)
 {
-    return caseWithRawValue(allWindowScopeFilters(), raw);
+    return quorCaseFromRawValue<WindowScopeFilter>(allWindowScopeFilters(), raw);
 }
 
 QString symbolName(WindowScopeFilter scope)
