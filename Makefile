@@ -2,11 +2,12 @@
 # make test  — install what is missing, build the sanitizer configuration, run every test
 # make bench — build and run the benchmarks (optimised build)
 # make fuzz  — build the libFuzzer targets with clang (run one: build/fuzz/fuzz/NAME_fuzzer)
+# make format-check — fail when clang-format would change a file (CI runs it)
 
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps test build-test run bench fuzz format clean
+.PHONY: deps test build-test run bench fuzz format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,6 +37,12 @@ fuzz: deps
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails on any file clang-format would change (CI runs it before the tests).
+format-check:
+	@command -v clang-format >/dev/null || bash scripts/install-deps.sh
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	@echo "format: ok"
 
 clean:
 	rm -rf build

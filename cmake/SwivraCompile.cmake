@@ -22,9 +22,11 @@ endif()
 # New files are picked up at the next build without editing any CMake file.
 function(swivra_add_layer)
   cmake_parse_arguments(ARG "" "NAME;DIR" "LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+  # Matched relative to the layer, so a checkout below any folder named "tests" still builds.
+  file(GLOB_RECURSE relative_sources CONFIGURE_DEPENDS RELATIVE "${ARG_DIR}"
     "${ARG_DIR}/*.cpp" "${ARG_DIR}/*.h")
-  list(FILTER sources EXCLUDE REGEX "/tests/")
+  list(FILTER relative_sources EXCLUDE REGEX "(^|/)tests/")
+  list(TRANSFORM relative_sources PREPEND "${ARG_DIR}/" OUTPUT_VARIABLE sources)
   set(compiled ${sources})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
   if(compiled)

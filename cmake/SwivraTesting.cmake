@@ -1,6 +1,7 @@
 # Test suites: every folder below <layer>/tests/ that holds *.cpp files becomes one
 # GoogleTest executable named <layer>_<folder>_tests, linked to the layer's library and the
-# shared test main. Files directly in <layer>/tests/ form <layer>_tests.
+# shared test main. Files directly in <layer>/tests/ form <layer>_tests. A folder named
+# realtime is labelled "realtime": its tests wait on the real clock.
 
 include(GoogleTest)
 find_package(GTest REQUIRED)
@@ -40,8 +41,14 @@ function(swivra_add_test_suites)
       SWIVRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       SWIVRA_SHARED_DIR="${SWIVRA_SHARED_DIR}"
       SWIVRA_TEST_DATA_DIR="${ARG_DIR}/data")
+    # A folder named "realtime" holds tests that wait on the real clock (network time-outs, the
+    # event loop); they carry that label instead of "unit".
+    set(labels ${ARG_LABELS})
+    if(group STREQUAL "realtime")
+      set(labels realtime)
+    endif()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp")
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp")
   endforeach()
 endfunction()

@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fzf
+  # house style
+  clang-format
 )
 
 missing=()
