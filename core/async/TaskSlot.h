@@ -36,14 +36,13 @@ public:
     template<typename Begin, typename Completion> void launch(Begin &&begin, Completion completion)
     {
         const CancellationToken token = start();
-        std::forward<Begin>(begin)(token,
-            [this, token, completion = std::move(completion)](auto &&...result) mutable {
-                // A destroyed slot cancelled its task, so the token is read before the slot.
-                if (token.isCancelled() || !isCurrent(token))
-                    return;
-                finish(token);
-                completion(std::forward<decltype(result)>(result)...);
-            });
+        std::forward<Begin>(begin)(token, [this, token, completion = std::move(completion)](auto &&...result) mutable {
+            // A destroyed slot cancelled its task, so the token is read before the slot.
+            if (token.isCancelled() || !isCurrent(token))
+                return;
+            finish(token);
+            completion(std::forward<decltype(result)>(result)...);
+        });
     }
 
     // Starts a task that runs `work` on `executor` and then `completion(result)` on the main
@@ -51,10 +50,8 @@ public:
     // completion runs.
     template<typename Work, typename Completion> void run(Executor &executor, Work work, Completion completion)
     {
-        launch(
-            [&executor, &work](const CancellationToken &token, auto continuation) {
-                executor.submit(token, std::move(work), std::move(continuation));
-            },
+        launch([&executor, &work](const CancellationToken &token,
+                   auto continuation) { executor.submit(token, std::move(work), std::move(continuation)); },
             std::move(completion));
     }
 

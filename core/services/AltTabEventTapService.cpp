@@ -1,7 +1,6 @@
 #include "core/services/AltTabEventTapService.h"
 
 #include "core/services/SwitcherKeyTable.h"
-
 #include "kit/foundation/QuorMainThread.h"
 #include "kit/system/QuorPermissionCenter.h"
 #include "platform/EventTap.h"

@@ -33,8 +33,8 @@ const QList<Entry> &entries()
 std::optional<Entry> entryForKey(KeyCode keyCode)
 {
     const QList<Entry> &table = entries();
-    const auto found
-        = std::find_if(table.cbegin(), table.cend(), [keyCode](const Entry &entry) { return entry.keyCode == keyCode; });
+    const auto found = std::find_if(
+        table.cbegin(), table.cend(), [keyCode](const Entry &entry) { return entry.keyCode == keyCode; });
     if (found == table.cend())
         return std::nullopt;
     return *found;

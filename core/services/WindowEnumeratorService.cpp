@@ -308,12 +308,13 @@ void WindowEnumeratorService::enumerateWindowsAsync(
     const Request &request, CancellationToken token, Completion completion)
 {
     EnumerationContext context = captureCGContext(request.excludedBundleIDs, request.excludeOwnApp, request.filterPID);
-    auto deliver = [this, alive = lifetime.watch(), token, completion = std::move(completion), serverWindows = context.windows,
-                       mruState = request.mruState](QList<TabWindowItem> accessibilityWindows) {
-        if (token.isCancelled() || !alive.isAlive())
-            return;
-        completion(finish(serverWindows + accessibilityWindows, mruState));
-    };
+    auto deliver
+        = [this, alive = lifetime.watch(), token, completion = std::move(completion), serverWindows = context.windows,
+              mruState = request.mruState](QList<TabWindowItem> accessibilityWindows) {
+              if (token.isCancelled() || !alive.isAlive())
+                  return;
+              completion(finish(serverWindows + accessibilityWindows, mruState));
+          };
     if (!context.apps.isEmpty() && QuorPermissionCenter::isAccessibilityGranted(false)) {
         fetchAXWindowsConcurrently(
             context.apps, context.screens, context.primaryHeight, maxConcurrentApplications, token, std::move(deliver));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/async/LifetimeGuard.h"
 #include "core/async/CancellationToken.h"
 #include "core/async/Executor.h"
+#include "core/async/LifetimeGuard.h"
 #include "core/async/Scheduler.h"
 #include "core/model/TabMRUState.h"
 #include "core/model/TabWindowItem.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/async/LifetimeGuard.h"
 #include "core/async/CancellationToken.h"
 #include "core/async/Executor.h"
+#include "core/async/LifetimeGuard.h"
 #include "core/async/Scheduler.h"
 #include "core/config/ThumbnailQuality.h"
 #include "core/model/TabWindowItem.h"
@@ -78,9 +78,8 @@ private:
     // thread, unless the service is gone by then.
     template<typename... Args> std::function<void(Args...)> onMainThread(std::function<void(Args...)> completion) const
     {
-        return [scheduler = &scheduler, delivery = lifetime.guarded(std::move(completion))](Args... args) {
-            scheduler->post([delivery, args...]() mutable { delivery(args...); });
-        };
+        return [scheduler = &scheduler, delivery = lifetime.guarded(std::move(completion))](
+                   Args... args) { scheduler->post([delivery, args...]() mutable { delivery(args...); }); };
     }
 
     std::shared_ptr<State> state;

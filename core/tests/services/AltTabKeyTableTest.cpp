@@ -254,7 +254,8 @@ TEST_P(SwitcherKeyRoutes, GateEachKeyByTheRulesOfItsRoute)
 {
     const RouteCase &c = GetParam();
     const auto action = [&c](SwitcherKeyTable::Route route) -> std::optional<AltTabTapAction> {
-        if (const std::optional<SwitcherKeyTable::Entry> key = SwitcherKeyTable::actingKey(c.event, c.optionHeldSession, route))
+        if (const std::optional<SwitcherKeyTable::Entry> key
+            = SwitcherKeyTable::actingKey(c.event, c.optionHeldSession, route))
             return key->action;
         return std::nullopt;
     };
@@ -265,25 +266,27 @@ TEST_P(SwitcherKeyRoutes, GateEachKeyByTheRulesOfItsRoute)
 const std::optional<AltTabTapAction> passes;
 
 INSTANTIATE_TEST_SUITE_P(Table, SwitcherKeyRoutes,
-    ::testing::Values(RouteCase { "heldPlainW", true, keyDown(KeyCodes::w, option), Case::closeSelected,
-                          Case::closeSelected },
+    ::testing::Values(
+        RouteCase { "heldPlainW", true, keyDown(KeyCodes::w, option), Case::closeSelected, Case::closeSelected },
         RouteCase { "browsingPlainW", false, keyDown(KeyCodes::w), passes, passes },
-        RouteCase { "browsingCommandW", false, keyDown(KeyCodes::w, command), Case::closeSelected, Case::closeSelected },
+        RouteCase {
+            "browsingCommandW", false, keyDown(KeyCodes::w, command), Case::closeSelected, Case::closeSelected },
         RouteCase { "browsingOptionW", false, keyDown(KeyCodes::w, option), passes, Case::closeSelected },
-        RouteCase { "browsingControlCommandM", false, keyDown(KeyCodes::m, control | command), passes,
-            Case::minimizeSelected },
+        RouteCase {
+            "browsingControlCommandM", false, keyDown(KeyCodes::m, control | command), passes, Case::minimizeSelected },
         RouteCase { "browsingToggleShortcut", false, keyDown(KeyCodes::w, option | command), passes, passes },
         RouteCase { "heldToggleShortcut", true, keyDown(KeyCodes::w, option | command), passes, passes },
         RouteCase { "browsingOptionDigitSeven", false, keyDown(KeyCodes::digit7, option), passes,
             AltTabTapAction::selectNumber(7) },
         RouteCase { "browsingCommandDigitFive", false, keyDown(23, command), AltTabTapAction::selectNumber(5),
             AltTabTapAction::selectNumber(5) },
-        RouteCase { "browsingOptionGrave", false, keyDown(KeyCodes::grave, option), passes, Case::toggleActiveAppScope },
+        RouteCase {
+            "browsingOptionGrave", false, keyDown(KeyCodes::grave, option), passes, Case::toggleActiveAppScope },
         RouteCase { "browsingCommandGrave", false, keyDown(KeyCodes::grave, command), passes, passes },
         RouteCase { "heldGrave", true, keyDown(KeyCodes::grave, option), Case::toggleActiveAppScope,
             Case::toggleActiveAppScope },
-        RouteCase { "browsingEnter", false, keyDown(KeyCodes::keypadEnter), Case::confirmSelection,
-            Case::confirmSelection },
+        RouteCase {
+            "browsingEnter", false, keyDown(KeyCodes::keypadEnter), Case::confirmSelection, Case::confirmSelection },
         RouteCase { "browsingDownArrow", false, keyDown(KeyCodes::downArrow), Case::moveDown, Case::moveDown },
         RouteCase { "heldTab", true, keyDown(KeyCodes::tab, option), passes, passes },
         RouteCase { "digitZeroIsNoKey", true, keyDown(KeyCodes::digit0, option), passes, passes },
