@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodel/StudioOverlayParts.h"
 #include "core/config/TabConfigStore.h"
 #include "kit/system/QuorProcessRunner.h"
 
@@ -20,7 +21,6 @@ class QuorAppLogger;
 class Scheduler;
 class ScreenCapture;
 class StudioWindowPresence;
-class TabStudioViewModel;
 class WindowServer;
 class Workspace;
 
@@ -56,10 +56,10 @@ struct TabStudioDependencies
     // Absent: the kit's shared logger for "Swivra".
     std::shared_ptr<QuorAppLogger> logger;
 
-    // Build the two overlay controllers for the view model; absent means no such panel (tests
-    // that do not look at panels).
-    std::function<std::unique_ptr<AltTabOverlayController>(TabStudioViewModel &)> makeSwitcherOverlay;
-    std::function<std::unique_ptr<DockPreviewController>(TabStudioViewModel &)> makeDockPreviewOverlay;
+    // Build the two overlay controllers, each from the parts it shows; absent means no such panel
+    // (tests that do not look at panels).
+    std::function<std::unique_ptr<AltTabOverlayController>(const SwitcherOverlayParts &)> makeSwitcherOverlay;
+    std::function<std::unique_ptr<DockPreviewController>(const DockPreviewOverlayParts &)> makeDockPreviewOverlay;
     // Absent: no studio window is ever open.
     StudioWindowPresence *studioWindows = nullptr;
 
