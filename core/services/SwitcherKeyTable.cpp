@@ -56,13 +56,14 @@ std::optional<Entry> actingKey(const KeyEvent &event, bool optionHeldSession, Ro
     if (!entry)
         return std::nullopt;
 
+    // Command frees a gated key only without Control, by either route; the monitor also takes
+    // Option, which on the tap's route belongs to the frontmost application.
+    const bool commandWithoutControl = event.has(ModifierFlag::command) && !event.has(ModifierFlag::control);
     bool acts = true;
     switch (entry->rule) {
     case Rule::gated:
-        if (route == Route::eventTap)
-            acts = optionHeldSession || (event.has(ModifierFlag::command) && !event.has(ModifierFlag::control));
-        else
-            acts = optionHeldSession || event.has(ModifierFlag::command) || event.has(ModifierFlag::option);
+        acts = optionHeldSession || commandWithoutControl
+            || (route == Route::localMonitor && event.has(ModifierFlag::option));
         break;
     case Rule::optionHeldOnly:
         acts = optionHeldSession || (route == Route::localMonitor && event.has(ModifierFlag::option));

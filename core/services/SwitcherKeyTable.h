@@ -41,7 +41,8 @@ enum class Route {
     // keys only with Command held without Control (plain and Option-typed letters belong to the
     // frontmost application or the search field).
     eventTap,
-    // The local monitor of the switcher's own panel: Command or Option frees gated keys.
+    // The local monitor of the switcher's own panel: Command without Control, or Option, frees
+    // gated keys.
     localMonitor,
 };
 

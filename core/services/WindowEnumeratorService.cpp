@@ -3,6 +3,7 @@
 #include "core/model/WindowCatalogEngine.h"
 #include "core/services/AXReadSession.h"
 #include "core/services/AXWindowHelpers.h"
+#include "kit/foundation/QuorMainThread.h"
 #include "kit/system/QuorPermissionCenter.h"
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityNames.h"
@@ -307,6 +308,7 @@ QList<TabWindowItem> WindowEnumeratorService::finish(QList<TabWindowItem> window
 void WindowEnumeratorService::enumerateWindowsAsync(
     const Request &request, CancellationToken token, Completion completion)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     EnumerationContext context = captureCGContext(request.excludedBundleIDs, request.excludeOwnApp, request.filterPID);
     auto deliver
         = [this, alive = lifetime.watch(), token, completion = std::move(completion), serverWindows = context.windows,
@@ -325,12 +327,14 @@ void WindowEnumeratorService::enumerateWindowsAsync(
 
 QList<TabWindowItem> WindowEnumeratorService::enumerateWindowsFastCGOnly(const Request &request) const
 {
+    QUOR_ASSERT_MAIN_THREAD();
     const EnumerationContext context = captureCGContext(request.excludedBundleIDs, request.excludeOwnApp, std::nullopt);
     return finish(context.windows, request.mruState);
 }
 
 QList<TabWindowItem> WindowEnumeratorService::enumerateWindows(const Request &request) const
 {
+    QUOR_ASSERT_MAIN_THREAD();
     const EnumerationContext context = captureCGContext(request.excludedBundleIDs, request.excludeOwnApp, std::nullopt);
     QList<TabWindowItem> windows = context.windows;
     if (!context.apps.isEmpty() && QuorPermissionCenter::isAccessibilityGranted(false)) {
@@ -342,12 +346,14 @@ QList<TabWindowItem> WindowEnumeratorService::enumerateWindows(const Request &re
 
 std::optional<qint32> WindowEnumeratorService::activeApplicationPID() const
 {
+    QUOR_ASSERT_MAIN_THREAD();
     const auto frontmost = ports.workspace.frontmostApplication();
     return frontmost ? std::optional<qint32>(frontmost->pid) : std::nullopt;
 }
 
 int WindowEnumeratorService::activeScreenIndex() const
 {
+    QUOR_ASSERT_MAIN_THREAD();
     const QPointF pointer = ports.displays.pointerLocation();
     const QList<DisplayScreen> screens = ports.displays.screens();
     for (qsizetype i = 0; i < screens.size(); ++i) {

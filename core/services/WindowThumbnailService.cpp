@@ -1,5 +1,6 @@
 #include "core/services/WindowThumbnailService.h"
 
+#include "kit/foundation/QuorMainThread.h"
 #include "kit/system/QuorPermissionCenter.h"
 #include "platform/ScreenCapture.h"
 
@@ -182,6 +183,7 @@ std::optional<QSize> WindowThumbnailService::captureSize(QSizeF frameSize, Thumb
 void WindowThumbnailService::cachedThumbnail(
     const TabWindowItem &item, ThumbnailQuality quality, ImageCompletion completion)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     auto done = onMainThread(std::move(completion));
     const auto key = cacheKey(item, quality);
     if (!key || !QuorPermissionCenter::isScreenRecordingGranted()) {
@@ -194,6 +196,7 @@ void WindowThumbnailService::cachedThumbnail(
 void WindowThumbnailService::captureThumbnail(
     const TabWindowItem &item, ThumbnailQuality quality, ImageCompletion completion)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     auto done = onMainThread(std::move(completion));
     if (item.windowNumber == 0 || !QuorPermissionCenter::isScreenRecordingGranted()) {
         done(std::nullopt);
@@ -205,6 +208,7 @@ void WindowThumbnailService::captureThumbnail(
 void WindowThumbnailService::prefetchThumbnails(const QList<TabWindowItem> &items, ThumbnailQuality quality,
     int maxConcurrent, CancellationToken token, PrefetchCompletion completion)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     auto done = onMainThread(std::move(completion));
     QList<TabWindowItem> capturable;
     if (QuorPermissionCenter::isScreenRecordingGranted()) {
@@ -234,6 +238,7 @@ void WindowThumbnailService::prefetchThumbnails(const QList<TabWindowItem> &item
 
 void WindowThumbnailService::invalidateAll(std::function<void()> completion)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     auto done = onMainThread(completion ? std::move(completion) : std::function<void()>([] {}));
     state->hop([state = state, done = std::move(done)] {
         state->cache.removeAll();

@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TapKeyTableTest,
     [](const auto &info) { return std::string(info.param.label); });
 
 // The one key table as each route reads it: the tap frees gated keys in a browsing session only
-// with Command held without Control, the switcher's own key monitor with Command or Option.
+// with Command held without Control, the switcher's own key monitor with that or with Option.
 struct RouteCase
 {
     const char *label;
@@ -273,7 +273,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SwitcherKeyRoutes,
             "browsingCommandW", false, keyDown(KeyCodes::w, command), Case::closeSelected, Case::closeSelected },
         RouteCase { "browsingOptionW", false, keyDown(KeyCodes::w, option), passes, Case::closeSelected },
         RouteCase {
-            "browsingControlCommandM", false, keyDown(KeyCodes::m, control | command), passes, Case::minimizeSelected },
+            "browsingControlCommandM", false, keyDown(KeyCodes::m, control | command), passes, passes },
+        RouteCase { "browsingControlOptionM", false, keyDown(KeyCodes::m, control | option), passes,
+            Case::minimizeSelected },
         RouteCase { "browsingToggleShortcut", false, keyDown(KeyCodes::w, option | command), passes, passes },
         RouteCase { "heldToggleShortcut", true, keyDown(KeyCodes::w, option | command), passes, passes },
         RouteCase { "browsingOptionDigitSeven", false, keyDown(KeyCodes::digit7, option), passes,
