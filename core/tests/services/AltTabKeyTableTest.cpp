@@ -272,10 +272,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SwitcherKeyRoutes,
         RouteCase {
             "browsingCommandW", false, keyDown(KeyCodes::w, command), Case::closeSelected, Case::closeSelected },
         RouteCase { "browsingOptionW", false, keyDown(KeyCodes::w, option), passes, Case::closeSelected },
+        RouteCase { "browsingControlCommandM", false, keyDown(KeyCodes::m, control | command), passes, passes },
         RouteCase {
-            "browsingControlCommandM", false, keyDown(KeyCodes::m, control | command), passes, passes },
-        RouteCase { "browsingControlOptionM", false, keyDown(KeyCodes::m, control | option), passes,
-            Case::minimizeSelected },
+            "browsingControlOptionM", false, keyDown(KeyCodes::m, control | option), passes, Case::minimizeSelected },
         RouteCase { "browsingToggleShortcut", false, keyDown(KeyCodes::w, option | command), passes, passes },
         RouteCase { "heldToggleShortcut", true, keyDown(KeyCodes::w, option | command), passes, passes },
         RouteCase { "browsingOptionDigitSeven", false, keyDown(KeyCodes::digit7, option), passes,
