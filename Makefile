@@ -3,11 +3,12 @@
 # make bench — build and run the benchmarks (optimised build)
 # make fuzz  — build the libFuzzer targets with clang (run one: build/fuzz/fuzz/NAME_fuzzer)
 # make format-check — fail when clang-format would change a file (CI runs it)
+# make stress — build the stress programs (sanitizer build) and run every stress/*.sh case
 
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps test build-test run bench fuzz format format-check clean
+.PHONY: deps test build-test run bench fuzz stress format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,6 +35,14 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DSWIVRA_BUILD_TESTS=OFF -DSWIVRA_BUILD_FUZZ=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
 	cmake --build build/fuzz -j $(JOBS)
+
+stress: deps
+	cmake -S . -B build/stress $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DSWIVRA_SANITIZE=ON -DSWIVRA_BUILD_TESTS=OFF -DSWIVRA_BUILD_STRESS=ON
+	cmake --build build/stress -j $(JOBS) --target stress_programs
+	@failed=0; for case in stress/*.sh; do \
+	  SWIVRA_STRESS_BIN=$(CURDIR)/build/stress/stress bash "$$case" || failed=1; \
+	done; exit $$failed
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -11,6 +11,8 @@
 #include <array>
 #include <span>
 
+using namespace swivra;
+
 namespace CatalogSamples {
 
 using namespace Qt::StringLiterals;

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace swivra;
+
 namespace {
 
 using namespace Qt::StringLiterals;

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 
+using namespace swivra;
+
 namespace {
 
 QByteArray fixture(const char *name)

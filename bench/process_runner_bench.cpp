@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace swivra;
+
 namespace {
 
 void BoundedBufferTailAppends(benchmark::State &state)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace swivra;
+
 namespace {
 
 QuorAppLogger::Options benchOptions(const QTemporaryDir &folder)

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+using namespace swivra;
+
 namespace {
 
 class Granted final : public Permissions

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+using namespace swivra;
+
 namespace {
 
 constexpr int applicationCount = 30;

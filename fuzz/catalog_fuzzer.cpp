@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace swivra;
+
 namespace {
 
 void require(bool condition)

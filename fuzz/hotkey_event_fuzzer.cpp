@@ -8,6 +8,8 @@
 #include <cstring>
 #include <deque>
 
+using namespace swivra;
+
 namespace {
 
 // Accepts every registration and keeps the one handler the manager installs.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace swivra;
+
 namespace {
 
 void require(bool condition)

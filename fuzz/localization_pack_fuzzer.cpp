@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <cstdint>
 
+using namespace swivra;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)

@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <chrono>
 
+namespace swivra {
+
 // Port: other applications' accessibility trees — reading their windows, changing them, and
 // finding the element under a point.
 //
@@ -50,3 +52,5 @@ public:
     // On success the reply's value is an element; nothing there answers `noValue`.
     virtual AccessibilityReply elementAtPosition(const AccessibilityElement &application, QPointF point) = 0;
 };
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 #include <memory>
 #include <typeinfo>
 
+namespace swivra {
+
 // A handle to one element of another application's accessibility tree (an application, a window,
 // a button, a Dock item). A value: copies share one reference-counted platform object, which
 // lives as long as any copy. A default-constructed handle is null and names no element; every
@@ -49,9 +51,11 @@ public:
 
     friend size_t qHash(const AccessibilityElement &element, size_t seed = 0)
     {
-        return element.ref ? qHash(element.ref->hashValue(), seed) : qHash(0, seed);
+        return element.ref ? ::qHash(element.ref->hashValue(), seed) : ::qHash(0, seed);
     }
 
 private:
     std::shared_ptr<const Reference> ref;
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include <QLatin1StringView>
 
+namespace swivra {
+
 // The names of the accessibility attributes, actions, roles and subroles the services use, as
 // the platform spells them. Backends that build their own tree answer to the same names.
 namespace AccessibilityAttribute {
@@ -33,3 +35,5 @@ inline constexpr QLatin1StringView dialog { "AXDialog" };
 inline constexpr QLatin1StringView floatingWindow { "AXFloatingWindow" };
 inline constexpr QLatin1StringView applicationDockItem { "AXApplicationDockItem" };
 } // namespace AccessibilitySubrole
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "platform/AccessibilityValue.h"
 
+namespace swivra {
+
 // How an accessibility request ended.
 enum class AccessibilityStatus {
     success,
@@ -51,3 +53,5 @@ private:
     AccessibilityStatus replyStatus = AccessibilityStatus::failure;
     AccessibilityValue replyValue;
 };
+
+} // namespace swivra

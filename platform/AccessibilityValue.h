@@ -11,6 +11,8 @@
 #include <optional>
 #include <variant>
 
+namespace swivra {
+
 // The value of an accessibility attribute, typed. Points and rectangles are in points, global
 // coordinates with the origin at the top-left corner of the primary display and y growing
 // downward (the space of window frames: "AXPosition" is a window's top-left corner there).
@@ -86,3 +88,5 @@ private:
         QList<AccessibilityElement>, QUrl>
         data;
 };
+
+} // namespace swivra

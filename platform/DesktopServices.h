@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace swivra {
+
 // Port: handing things to the desktop — opening a URL with its registered handler (web pages,
 // settings panes, mail) and showing a file or folder in the file manager.
 //
@@ -19,3 +21,5 @@ public:
     // selected where the file manager supports it, else its folder opens.
     virtual bool revealInFileManager(const QString &path) = 0;
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include <QRectF>
 
+namespace swivra {
+
 // One display. Both frames are in points, global coordinates with the origin at the bottom-left
 // corner of the primary display and y growing upward; a display left of or below the primary one
 // has negative coordinates.
@@ -14,3 +16,5 @@ struct DisplayScreen
 
     friend bool operator==(const DisplayScreen &, const DisplayScreen &) = default;
 };
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <QPointF>
 #include <optional>
 
+namespace swivra {
+
 // Port: the displays, the pointer and the keyboard's modifier state, read now.
 //
 // Every read is safe from any thread and answers at once. Coordinates are points with the origin
@@ -27,3 +29,5 @@ public:
     // The modifier keys held now (bits of ModifierFlag).
     virtual ModifierFlags currentModifierFlags() const = 0;
 };
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace swivra {
+
 // Port: watching input without a tap. Global monitors see events going to other applications and
 // can only watch them; whether they also see events going to this application's own windows
 // depends on the platform, so consumers must work either way. The local monitor sees key events
@@ -29,3 +31,5 @@ public:
     // window of this application sees it); `pass` lets it continue unchanged.
     virtual Subscription addLocalKeyDownMonitor(std::function<KeyEventDisposition(const KeyEvent &)> handler) = 0;
 };
+
+} // namespace swivra

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace swivra {
+
 // One installed event tap (see EventTapHost). Destroying it removes the tap for good: after the
 // destructor returns its callback is never called again. Main thread only.
 class EventTap
@@ -11,3 +13,5 @@ public:
     virtual void setEnabled(bool enabled) = 0;
     virtual bool isEnabled() const = 0;
 };
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+namespace swivra {
+
 // Port: taps on the session's keyboard events — seeing every key-down and modifier change before
 // the frontmost application does, with the power to stop an event there.
 class EventTapHost
@@ -30,3 +32,5 @@ public:
     // facility at all).
     virtual std::unique_ptr<EventTap> createSessionKeyTap(Callback callback) = 0;
 };
+
+} // namespace swivra

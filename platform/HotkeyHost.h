@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+namespace swivra {
+
 // A four-character code packed the platform's way: the first character in the most significant
 // byte ('QUOR' = 0x51554F52).
 constexpr quint32 fourCharCode(const char (&code)[5])
@@ -100,3 +102,5 @@ public:
     // Unknown or already removed references are ignored.
     virtual void removeHandler(HotkeyHandlerReference reference) = 0;
 };
+
+} // namespace swivra

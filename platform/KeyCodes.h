@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <array>
 
+namespace swivra {
+
 // Key codes and modifier flags as they cross the ports: the platform's virtual key codes (they
 // name physical key positions of the ANSI layout, not characters) and its event modifier-flag
 // bits. A backend translates its native key codes and modifier state to these.
@@ -99,3 +101,5 @@ inline constexpr ModifierFlags numericPad = 0x200000;
 inline constexpr ModifierFlags help = 0x400000;
 inline constexpr ModifierFlags function = 0x800000;
 } // namespace ModifierFlag
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "platform/KeyCodes.h"
 
+namespace swivra {
+
 // What the keyboard ports report (the event tap and the local key monitor).
 enum class KeyEventType {
     keyDown,
@@ -29,3 +31,5 @@ struct KeyEvent
     bool has(ModifierFlags flag) const { return (modifierFlags & flag) != 0; }
     friend bool operator==(const KeyEvent &, const KeyEvent &) = default;
 };
+
+} // namespace swivra

@@ -3,6 +3,8 @@
 #include <QString>
 #include <utility>
 
+namespace swivra {
+
 // Port: starting the application itself when the user logs in (the main application's
 // login-item service).
 //
@@ -40,3 +42,5 @@ public:
     virtual Outcome registerService() = 0;
     virtual Outcome unregisterService() = 0;
 };
+
+} // namespace swivra

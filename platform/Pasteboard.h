@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace swivra {
+
 // Port: the general pasteboard (clipboard). Main thread only.
 //
 // Reads answer absent when the pasteboard holds nothing of the asked kind. `data()` reads raw
@@ -20,3 +22,5 @@ public:
     virtual std::optional<QByteArray> data(const QString &mimeType) const = 0;
     virtual std::optional<QImage> image() const = 0;
 };
+
+} // namespace swivra

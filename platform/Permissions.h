@@ -1,5 +1,7 @@
 #pragma once
 
+namespace swivra {
+
 // Port: the privacy permissions the application checks before using other applications' windows.
 //
 // Both checks answer for this process and cannot fail: anything but a clear grant is false.
@@ -18,3 +20,5 @@ public:
     // Whether this process may capture the screen and other windows. Never prompts.
     virtual bool preflightScreenCapture() = 0;
 };
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <QPointF>
 
+namespace swivra {
+
 // A pointer event seen by an event monitor.
 struct PointerEvent
 {
@@ -16,3 +18,5 @@ struct PointerEvent
 
     friend bool operator==(const PointerEvent &, const PointerEvent &) = default;
 };
+
+} // namespace swivra

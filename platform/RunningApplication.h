@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace swivra {
+
 // One running application as the workspace saw it when asked: a snapshot, so later changes (it
 // hides, quits) show only in the next answer. Actions go through Workspace by `pid`.
 struct RunningApplication
@@ -37,3 +39,5 @@ struct RunningApplication
             && a.isTerminated == b.isTerminated && (a.icon.cacheKey() == b.icon.cacheKey() || a.icon == b.icon);
     }
 };
+
+} // namespace swivra

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace swivra {
+
 // Port: still images of single windows from the screen capture service.
 //
 // Both operations are asynchronous: they return at once and call their completion exactly once,
@@ -40,3 +42,5 @@ public:
         const ShareableWindow &window, QSize pixelSize, std::function<void(std::optional<QImage>)> completion)
         = 0;
 };
+
+} // namespace swivra

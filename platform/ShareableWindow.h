@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace swivra {
+
 // One window the capture service is able to capture.
 struct ShareableWindow
 {
@@ -17,3 +19,5 @@ struct ShareableWindow
 
     friend bool operator==(const ShareableWindow &, const ShareableWindow &) = default;
 };
+
+} // namespace swivra

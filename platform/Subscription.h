@@ -3,6 +3,8 @@
 #include <functional>
 #include <utility>
 
+namespace swivra {
+
 // Keeps a registration with a port alive (a workspace observer, an event monitor): the port calls
 // the handler until the subscription is cancelled or destroyed. Move-only. Cancel on the thread
 // that subscribed (the main thread); the port must outlive its subscriptions.
@@ -39,3 +41,5 @@ public:
 private:
     std::function<void()> remove;
 };
+
+} // namespace swivra

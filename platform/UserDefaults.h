@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <optional>
 
+namespace swivra {
+
 // Port: the per-user store of preferences ("user defaults").
 //
 // Keys are reverse-DNS strings ("com.calderra.preferredLanguage"). Values are property-list
@@ -28,3 +30,5 @@ public:
         return stored->toString();
     }
 };
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <QList>
 #include <optional>
 
+namespace swivra {
+
 // Port: the window server's list of windows of all applications.
 //
 // Safe from any thread; a call answers from the server's current state and does not block on
@@ -25,3 +27,5 @@ public:
     // all, which is distinct from an empty list.
     virtual std::optional<QList<WindowServerEntry>> copyWindowList(ListOption option) const = 0;
 };
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace swivra {
+
 // One window as the window server lists it. A field the server did not report is absent; the
 // consumer decides what absence means (the enumeration takes a missing layer or alpha as
 // acceptable, missing bounds as zero, a missing name as empty, a missing on-screen flag as true).
@@ -30,3 +32,5 @@ struct WindowServerEntry
 
     friend bool operator==(const WindowServerEntry &, const WindowServerEntry &) = default;
 };
+
+} // namespace swivra

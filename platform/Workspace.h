@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace swivra {
+
 // Port: the running applications and what can be asked of them, plus this process's own identity.
 //
 // Reads are safe from any thread and answer at once. Actions (activate, hide, unhide, terminate)
@@ -65,3 +67,5 @@ public:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Workspace::ActivationOptions)
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+using namespace swivra;
+
 // Imitates the desktop: records every URL opened and every path revealed, answering `accepts`.
 class FakeDesktopServices final : public DesktopServices
 {

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+using namespace swivra;
+
 // Imitates the general pasteboard: typed data by MIME type, a decodable image, and text.
 class FakePasteboard final : public Pasteboard
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace swivra {
+
 // What the switcher session asks of the HUD's panel owner. The real controller owns a frameless
 // panel; it is built from the switcher part (SwitcherOverlayParts), which outlives it, and reads
 // the session state from there. Main thread only.
@@ -18,3 +20,5 @@ public:
     // Orders the panel out and sets its alpha back to 1 (a fade may have lowered it).
     virtual void orderOutPanel() = 0;
 };
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <QRectF>
 
+namespace swivra {
+
 // What the Dock preview asks of its panel's owner. The real controller owns a frameless panel
 // placed next to the hovered icon; it is built from the Dock preview part (DockPreviewOverlayParts),
 // which outlives it, and reads the preview windows from there. Main thread only.
@@ -23,3 +25,5 @@ public:
     // Orders the panel out and sets its alpha back to 1.
     virtual void orderOutPanel() = 0;
 };
+
+} // namespace swivra

@@ -1,5 +1,7 @@
 #include "app/viewmodel/RunningAppListModel.h"
 
+namespace swivra {
+
 RunningAppListModel::RunningAppListModel(QObject *parent)
     : QAbstractListModel(parent)
 { }
@@ -44,3 +46,5 @@ QHash<int, QByteArray> RunningAppListModel::roleNames() const
 {
     return { { bundleIDRole, "bundleID" }, { nameRole, "name" }, { pidRole, "pid" } };
 }
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QList>
 
+namespace swivra {
+
 // The running applications the settings list, as views bind to them.
 class RunningAppListModel final : public QAbstractListModel
 {
@@ -35,3 +37,5 @@ Q_SIGNALS:
 private:
     QList<RunningAppOption> list;
 };
+
+} // namespace swivra

@@ -3,6 +3,8 @@
 #include <QHashFunctions>
 #include <QString>
 
+namespace swivra {
+
 // A running application the settings offer for exclusion: one per bundle identifier.
 struct RunningAppOption
 {
@@ -19,3 +21,5 @@ inline size_t qHash(const RunningAppOption &option, size_t seed = 0) noexcept
 {
     return qHashMulti(seed, option.bundleID, option.name, option.pid);
 }
+
+} // namespace swivra

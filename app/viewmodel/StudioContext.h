@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+namespace swivra {
+
 class AltTabEventTapService;
 class AltTabOverlayController;
 class DesktopServices;
@@ -73,3 +75,5 @@ struct StudioContext
     StudioToasts *toasts = nullptr;
     StudioWindowActions *windowActions = nullptr;
 };
+
+} // namespace swivra

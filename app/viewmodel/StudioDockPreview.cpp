@@ -13,6 +13,8 @@
 #include "core/services/WindowThumbnailService.h"
 #include "platform/Displays.h"
 
+namespace swivra {
+
 StudioDockPreview::StudioDockPreview(StudioContext &context, QObject *parent)
     : QObject(parent)
     , context(context)
@@ -152,3 +154,5 @@ QVariant StudioDockPreview::activeDockTargetVariant() const
 {
     return dockTarget ? QVariant::fromValue(*dockTarget) : QVariant();
 }
+
+} // namespace swivra

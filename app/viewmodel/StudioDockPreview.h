@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <optional>
 
+namespace swivra {
+
 // The Dock preview: follows the Dock hover service's targets, enumerates the hovered
 // application's windows, shows the preview panel next to its icon with up to eight thumbnails,
 // and offers the preview the settings show without hovering the Dock. The Dock preview panel reads
@@ -62,3 +64,5 @@ private:
     TaskSlot dockEnumerateTask;
     TaskSlot dockThumbnailTask;
 };
+
+} // namespace swivra

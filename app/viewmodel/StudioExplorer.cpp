@@ -10,6 +10,8 @@
 #include <QSet>
 #include <algorithm>
 
+namespace swivra {
+
 StudioExplorer::StudioExplorer(StudioContext &context, QObject *parent)
     : QObject(parent)
     , context(context)
@@ -124,3 +126,5 @@ void StudioExplorer::rebuildRunningAppsList()
     if (runningAppsList->setItems(options))
         Q_EMIT runningAppsChanged();
 }
+
+} // namespace swivra

@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <optional>
 
+namespace swivra {
+
 // The window explorer of the studio window: its search, scope, minimized-only switch and selected
 // application, the running applications it offers as chips (and the settings offer for exclusion),
 // and the lists and counts it derives from the shared window catalog.
@@ -79,3 +81,5 @@ private:
     std::optional<QString> explorerSelectedApp;
     RunningAppListModel *runningAppsList = nullptr;
 };
+
+} // namespace swivra

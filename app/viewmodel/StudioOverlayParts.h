@@ -1,5 +1,7 @@
 #pragma once
 
+namespace swivra {
+
 class StudioDockPreview;
 class StudioShared;
 class StudioSwitcher;
@@ -22,3 +24,5 @@ struct DockPreviewOverlayParts
     StudioWindowActions &windowActions;
     const StudioShared &shared;
 };
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+namespace swivra {
+
 // Assigns an observable field and announces the change, only when the value changes. Answers
 // whether it changed. Main thread only.
 template<typename Owner, typename T> bool studioAssign(Owner *owner, T &field, const T &value, void (Owner::*changed)())
@@ -15,3 +17,5 @@ template<typename Owner, typename T> bool studioAssign(Owner *owner, T &field, c
     Q_EMIT(owner->*changed)();
     return true;
 }
+
+} // namespace swivra

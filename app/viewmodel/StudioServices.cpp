@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QUrl>
 
+namespace swivra {
+
 StudioServices::StudioServices(StudioContext &context, QObject *parent)
     : QObject(parent)
     , context(context)
@@ -389,3 +391,5 @@ void StudioServices::setLaunchAtLogin(bool enabled)
 {
     studioAssign(this, launchAtLoginValue, enabled, &StudioServices::launchAtLoginChanged);
 }
+
+} // namespace swivra

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace swivra {
+
 // The services and what they need: the permissions and the watch that waits for them, the
 // keyboard tap or its hot-key fallback, the Dock hover service, the login item, the hot keys and
 // the workspace notifications, and the settings actions that change any of these or the
@@ -111,3 +113,5 @@ private:
     std::optional<quint32> fallbackAltShiftTabHotkeyID;
     std::vector<Subscription> cancellables;
 };
+
+} // namespace swivra

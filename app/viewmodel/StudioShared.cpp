@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+namespace swivra {
+
 StudioShared::StudioShared(StudioContext &context, QObject *parent)
     : QObject(parent)
     , context(context)
@@ -194,3 +196,5 @@ QString StudioShared::ownBundleID() const
     const QString own = context.workspace.ownBundleIdentifier();
     return own.isEmpty() ? fallbackBundleID : own;
 }
+
+} // namespace swivra

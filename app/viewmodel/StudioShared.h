@@ -17,6 +17,8 @@
 #include <chrono>
 #include <optional>
 
+namespace swivra {
+
 // What every part of the studio view model reads: the configuration and the language, the window
 // catalog (the enumerated windows, their thumbnails with a version counter, application icons),
 // the recent-use state, and the refresh pipeline that keeps the catalog current. The overlays get
@@ -107,3 +109,5 @@ private:
     TaskSlot thumbnailTask;
     TaskSlot autoRefreshTask;
 };
+
+} // namespace swivra

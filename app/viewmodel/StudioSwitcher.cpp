@@ -18,6 +18,8 @@
 
 #include <QPointer>
 
+namespace swivra {
+
 StudioSwitcher::StudioSwitcher(StudioContext &context, QObject *parent)
     : QObject(parent)
     , context(context)
@@ -394,3 +396,5 @@ void StudioSwitcher::setSwitcherScopeValue(WindowScopeFilter scope)
 {
     studioAssign(this, switcherScopeValue, scope, &StudioSwitcher::switcherScopeChanged);
 }
+
+} // namespace swivra

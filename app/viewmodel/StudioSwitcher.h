@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+namespace swivra {
+
 // One switcher session at a time: opening the HUD over the current screen with the window list in
 // recent-use order, moving the selection, filtering by scope and text, jumping by number, acting
 // on the selected window, and closing the HUD by committing (focusing the selected window) or by
@@ -116,3 +118,5 @@ private:
     TaskSlot optionReleasePollTask;
     Subscription localKeyMonitor;
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "app/viewmodel/StudioPropertyAssign.h"
 
+namespace swivra {
+
 StudioToasts::StudioToasts(Scheduler &scheduler, QObject *parent)
     : QObject(parent)
     , scheduler(scheduler)
@@ -22,3 +24,5 @@ QVariant StudioToasts::toastMessageVariant() const
 {
     return toastText ? QVariant(*toastText) : QVariant();
 }
+
+} // namespace swivra

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <optional>
 
+namespace swivra {
+
 class Scheduler;
 
 // The toast: one transient message at a time, shown 2.6 seconds and replaced by a newer one,
@@ -41,3 +43,5 @@ private:
     bool toastError = false;
     TaskSlot toastTask;
 };
+
+} // namespace swivra

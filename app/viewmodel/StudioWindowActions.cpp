@@ -15,6 +15,8 @@
 
 #include <QPointer>
 
+namespace swivra {
+
 StudioWindowActions::StudioWindowActions(StudioContext &context, QObject *parent)
     : QObject(parent)
     , context(context)
@@ -158,3 +160,5 @@ void StudioWindowActions::quitApp(qint32 pid, const QString &appName)
         false);
     scheduleDelayedRefresh(DelayedRefresh::quit);
 }
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <functional>
 
+namespace swivra {
+
 // Actions on windows and applications, for every surface (the HUD, the Dock preview strip, the
 // explorer, the menu bar): each edits the shown lists at once where the outcome is known, tells
 // the user with a toast, and schedules a refresh a fraction of a second later so that the lists
@@ -35,3 +37,5 @@ private:
 
     StudioContext &context;
 };
+
+} // namespace swivra

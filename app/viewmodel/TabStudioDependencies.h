@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace swivra {
+
 class Accessibility;
 class AltTabOverlayController;
 class DesktopServices;
@@ -69,3 +71,5 @@ struct TabStudioDependencies
     std::function<void(const QuorProcessRunner::Parameters &)> runTool
         = [](const QuorProcessRunner::Parameters &p) { (void)QuorProcessRunner::run(p); };
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "kit/foundation/QuorRawValue.h"
 
+namespace swivra {
+
 const std::array<TabStudioTab, 3> &allTabStudioTabs()
 {
     static const std::array<TabStudioTab, 3> cases { TabStudioTab::explorer, TabStudioTab::switcherAndDock,
@@ -26,3 +28,5 @@ std::optional<TabStudioTab> tabStudioTabFromRawValue(QStringView raw)
 {
     return quorCaseFromRawValue<TabStudioTab>(allTabStudioTabs(), raw);
 }
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+namespace swivra {
+
 // The studio window's tabs, in the order the window shows them. The raw value (and id) of a case
 // is its name.
 enum class TabStudioTab {
@@ -22,3 +24,5 @@ inline size_t qHash(TabStudioTab tab, size_t seed = 0) noexcept
 {
     return ::qHash(int(tab), seed);
 }
+
+} // namespace swivra

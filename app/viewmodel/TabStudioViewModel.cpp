@@ -16,6 +16,8 @@
 
 #include <QPointer>
 
+namespace swivra {
+
 TabStudioViewModel::TabStudioViewModel(TabStudioDependencies dependencies, QObject *parent)
     : QObject(parent)
     , store(dependencies.configStore)
@@ -138,3 +140,5 @@ void TabStudioViewModel::bindStudioWindowOpener(std::function<void()> opener)
             });
         });
 }
+
+} // namespace swivra

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+namespace swivra {
+
 class AltTabEventTapService;
 class DockHoverService;
 class QuorGlobalHotkeyManager;
@@ -127,3 +129,5 @@ private:
     std::function<void()> studioWindowOpener;
     QMetaObject::Connection reopenWindowObserver;
 };
+
+} // namespace swivra

@@ -1,5 +1,7 @@
 #include "app/viewmodel/TabWindowListModel.h"
 
+namespace swivra {
+
 TabWindowListModel::TabWindowListModel(QObject *parent)
     : QAbstractListModel(parent)
 { }
@@ -117,3 +119,5 @@ QHash<int, QByteArray> TabWindowListModel::roleNames() const
         { aspectRatioRole, "aspectRatio" },
     };
 }
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QList>
 
+namespace swivra {
+
 // A list of windows as views bind to it. Replacing the list with one of the same windows in the
 // same order updates the changed rows in place; a list that only lost entries removes those rows;
 // any other change resets the model.
@@ -49,3 +51,5 @@ private:
 
     QList<TabWindowItem> list;
 };
+
+} // namespace swivra

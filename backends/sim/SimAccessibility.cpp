@@ -3,6 +3,8 @@
 #include "backends/sim/SimDesktop.h"
 #include "platform/AccessibilityNames.h"
 
+namespace swivra {
+
 using std::chrono::milliseconds;
 using Status = AccessibilityStatus;
 
@@ -531,3 +533,5 @@ AccessibilityReply SimAccessibility::hitTest(const SimElementReference &ref, QPo
     }
     return AccessibilityReply::failure(Status::noValue);
 }
+
+} // namespace swivra

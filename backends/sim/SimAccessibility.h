@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace swivra {
+
 class SimDesktop;
 class SimWorld;
 
@@ -45,3 +47,5 @@ private:
 
     SimDesktop &desktop;
 };
+
+} // namespace swivra

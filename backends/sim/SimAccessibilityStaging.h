@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+namespace swivra {
+
 // Faults staged on one element of the simulated accessibility tree (an application, a window, a
 // Dock item): attributes that answer another value than the world holds (a wrong type, an empty
 // list) or that fail with a status. A failure wins over an override of the same attribute.
@@ -16,3 +18,5 @@ struct SimAccessibilityStaging
     bool isEmpty() const { return overrides.isEmpty() && failures.isEmpty(); }
     friend bool operator==(const SimAccessibilityStaging &, const SimAccessibilityStaging &) = default;
 };
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <chrono>
 
+namespace swivra {
+
 // One application of the simulated desktop, with the behaviour it shows to other processes.
 struct SimApplication
 {
@@ -46,3 +48,5 @@ struct SimApplication
 
     friend bool operator==(const SimApplication &, const SimApplication &) = default;
 };
+
+} // namespace swivra

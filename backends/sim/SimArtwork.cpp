@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace swivra {
+
 namespace {
 // Titles can be megabytes long; nothing beyond this many characters could be seen anyway.
 constexpr qsizetype drawnTitleLimit = 256;
@@ -101,3 +103,5 @@ QImage SimArtwork::windowImage(const QSizeF &frameSize, const QColor &color, con
     }
     return image;
 }
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+namespace swivra {
+
 // The pictures of the simulated desktop, drawn rather than captured: application icons and window
 // contents. Safe from any thread (painting on QImage only).
 class SimArtwork
@@ -22,3 +24,5 @@ public:
     // exactly `pixelSize`.
     static QImage windowImage(const QSizeF &frameSize, const QColor &color, const QString &title, QSize pixelSize);
 };
+
+} // namespace swivra

@@ -20,6 +20,8 @@
 #include <QSet>
 #include <atomic>
 
+namespace swivra {
+
 using std::chrono::milliseconds;
 
 namespace {
@@ -981,3 +983,5 @@ void SimDesktop::clearPasteboard()
     QMutexLocker locker(&lock);
     pasteboardItems.clear();
 }
+
+} // namespace swivra

@@ -21,6 +21,8 @@
 #include <thread>
 #include <unordered_map>
 
+namespace swivra {
+
 class Accessibility;
 class DesktopServices;
 class Displays;
@@ -435,3 +437,5 @@ private:
     std::unique_ptr<SimPermissions> permissionsPort;
     std::unique_ptr<SimLoginItem> loginItemPort;
 };
+
+} // namespace swivra

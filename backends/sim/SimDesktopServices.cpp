@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace swivra {
+
 SimDesktopServices::SimDesktopServices(SimDesktop &desktop)
     : desktop(desktop)
 { }
@@ -26,3 +28,5 @@ bool SimDesktopServices::revealInFileManager(const QString &path)
     desktop.revealed << path;
     return true;
 }
+
+} // namespace swivra

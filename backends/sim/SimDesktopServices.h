@@ -2,6 +2,8 @@
 
 #include "platform/DesktopServices.h"
 
+namespace swivra {
+
 class SimDesktop;
 
 // The simulated URL handlers and file manager: requests are recorded for tests to read.
@@ -18,3 +20,5 @@ public:
 private:
     SimDesktop &desktop;
 };
+
+} // namespace swivra

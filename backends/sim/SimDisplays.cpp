@@ -2,6 +2,8 @@
 
 #include "backends/sim/SimDesktop.h"
 
+namespace swivra {
+
 SimDisplays::SimDisplays(SimDesktop &desktop)
     : desktop(desktop)
 { }
@@ -39,3 +41,5 @@ ModifierFlags SimDisplays::currentModifierFlags() const
 {
     return desktop.modifierFlags();
 }
+
+} // namespace swivra

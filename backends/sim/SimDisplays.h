@@ -2,6 +2,8 @@
 
 #include "platform/Displays.h"
 
+namespace swivra {
+
 class SimDesktop;
 
 // The simulated displays, pointer and modifier keys.
@@ -18,3 +20,5 @@ public:
 private:
     SimDesktop &desktop;
 };
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+namespace swivra {
+
 // The Dock of the simulated desktop: an application "com.apple.dock" whose accessibility tree
 // holds one element per item, laid out along one edge of the primary display.
 struct SimDock
@@ -19,3 +21,5 @@ struct SimDock
 
     friend bool operator==(const SimDock &, const SimDock &) = default;
 };
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace swivra {
+
 // One item of the simulated Dock.
 struct SimDockItem
 {
@@ -32,3 +34,5 @@ struct SimDockItem
 
     friend bool operator==(const SimDockItem &, const SimDockItem &) = default;
 };
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 
+namespace swivra {
+
 // The simulated desktop's reference to one element of its accessibility tree. It names the
 // element by what it stands for, not by a pointer, so a handle to a window that closed simply
 // stops answering; the messaging time-out belongs to the handle and its copies.
@@ -47,3 +49,5 @@ public:
 private:
     mutable std::atomic<qint64> timeoutMs { 0 };
 };
+
+} // namespace swivra

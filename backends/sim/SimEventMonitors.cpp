@@ -2,6 +2,8 @@
 
 #include "backends/sim/SimDesktop.h"
 
+namespace swivra {
+
 SimEventMonitors::SimEventMonitors(SimDesktop &desktop)
     : desktop(desktop)
 { }
@@ -20,3 +22,5 @@ Subscription SimEventMonitors::addLocalKeyDownMonitor(std::function<KeyEventDisp
 {
     return desktop.addHandler(&SimDesktop::localKeyMonitors, std::move(handler));
 }
+
+} // namespace swivra

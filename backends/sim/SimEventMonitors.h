@@ -2,6 +2,8 @@
 
 #include "platform/EventMonitors.h"
 
+namespace swivra {
+
 class SimDesktop;
 
 // The simulated event monitors: global pointer monitors see every pointer event the desktop is
@@ -18,3 +20,5 @@ public:
 private:
     SimDesktop &desktop;
 };
+
+} // namespace swivra

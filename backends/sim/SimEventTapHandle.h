@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <memory>
 
+namespace swivra {
+
 class SimDesktop;
 
 // One tap installed on the simulated desktop; it may outlive the desktop harmlessly.
@@ -21,3 +23,5 @@ private:
     std::weak_ptr<SimDesktop> desktop;
     quint64 id = 0;
 };
+
+} // namespace swivra

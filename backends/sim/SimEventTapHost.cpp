@@ -3,6 +3,8 @@
 #include "backends/sim/SimDesktop.h"
 #include "backends/sim/SimEventTapHandle.h"
 
+namespace swivra {
+
 SimEventTapHost::SimEventTapHost(SimDesktop &desktop)
     : desktop(desktop)
 { }
@@ -41,3 +43,5 @@ bool SimEventTapHandle::isEnabled() const
     auto owner = desktop.lock();
     return owner && owner->isTapEnabled(id);
 }
+
+} // namespace swivra

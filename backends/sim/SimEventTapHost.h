@@ -2,6 +2,8 @@
 
 #include "platform/EventTapHost.h"
 
+namespace swivra {
+
 class SimDesktop;
 
 // The simulated session event taps: refused without the Accessibility permission or when the
@@ -15,3 +17,5 @@ public:
 private:
     SimDesktop &desktop;
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "backends/sim/SimDesktop.h"
 
+namespace swivra {
+
 SimHotkeyHost::SimHotkeyHost(SimDesktop &desktop)
     : desktop(desktop)
 { }
@@ -43,3 +45,5 @@ void SimHotkeyHost::removeHandler(HotkeyHandlerReference reference)
     QMutexLocker locker(&desktop.lock);
     desktop.hotkeyHandlers.erase(quint64(reference));
 }
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "platform/HotkeyHost.h"
 
+namespace swivra {
+
 class SimDesktop;
 
 // The simulated hot-key service: a combination belongs to one registration at a time (this
@@ -21,3 +23,5 @@ public:
 private:
     SimDesktop &desktop;
 };
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace swivra {
+
 // An application bundle installed on the simulated desktop that need not be running (a Dock item
 // may stand for it). Running applications count as installed by themselves.
 struct SimInstalledApplication
@@ -16,3 +18,5 @@ struct SimInstalledApplication
 
     friend bool operator==(const SimInstalledApplication &, const SimInstalledApplication &) = default;
 };
+
+} // namespace swivra

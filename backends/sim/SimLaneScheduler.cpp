@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace swivra {
+
 using std::chrono::milliseconds;
 
 namespace {
@@ -32,3 +34,5 @@ milliseconds SimLaneScheduler::uptime() const
 {
     return target.uptime() + laneTime();
 }
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "core/async/Scheduler.h"
 
+namespace swivra {
+
 // A scheduler seen from inside a lane of virtual time (SimVirtualTime): what work in a lane posts
 // falls due that much later than it would outside, and its clock reads the lane's own time.
 // Outside a lane it is the scheduler it wraps.
@@ -17,3 +19,5 @@ public:
 private:
     Scheduler &target;
 };
+
+} // namespace swivra

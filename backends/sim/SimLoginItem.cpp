@@ -2,6 +2,8 @@
 
 #include "backends/sim/SimDesktop.h"
 
+namespace swivra {
+
 SimLoginItem::SimLoginItem(SimDesktop &desktop)
     : desktop(desktop)
 { }
@@ -41,3 +43,5 @@ LoginItem::Outcome SimLoginItem::unregisterService()
     desktop.loginItemStatus = Status::notRegistered;
     return Outcome::success();
 }
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace swivra {
+
 class SimDesktop;
 
 // The simulated login-item service: a status held by the desktop, changed by registering and
@@ -23,3 +25,5 @@ private:
 
     SimDesktop &desktop;
 };
+
+} // namespace swivra

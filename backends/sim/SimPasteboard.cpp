@@ -2,6 +2,8 @@
 
 #include "backends/sim/SimDesktop.h"
 
+namespace swivra {
+
 namespace {
 const QString plainText = QStringLiteral("text/plain");
 } // namespace
@@ -47,3 +49,5 @@ std::optional<QImage> SimPasteboard::image() const
     }
     return std::nullopt;
 }
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "platform/Pasteboard.h"
 
+namespace swivra {
+
 class SimDesktop;
 
 // The simulated pasteboard: one item with representations by MIME type.
@@ -18,3 +20,5 @@ public:
 private:
     SimDesktop &desktop;
 };
+
+} // namespace swivra

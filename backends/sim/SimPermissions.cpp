@@ -2,6 +2,8 @@
 
 #include "backends/sim/SimDesktop.h"
 
+namespace swivra {
+
 SimPermissions::SimPermissions(SimDesktop &desktop)
     : desktop(desktop)
 { }
@@ -19,3 +21,5 @@ bool SimPermissions::preflightScreenCapture()
     QMutexLocker locker(&desktop.lock);
     return desktop.screenRecordingGranted;
 }
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "platform/Permissions.h"
 
+namespace swivra {
+
 class SimDesktop;
 
 // The simulated privacy permissions: what the desktop grants now. A prompt is only counted (the
@@ -17,3 +19,5 @@ public:
 private:
     SimDesktop &desktop;
 };
+
+} // namespace swivra

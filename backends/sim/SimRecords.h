@@ -7,6 +7,8 @@
 #include <QString>
 #include <chrono>
 
+namespace swivra {
+
 // What the simulated desktop remembers about the requests it served, for tests to read.
 
 // One accessibility request of another process to an application of the desktop.
@@ -63,3 +65,5 @@ struct SimCaptureRequest
 
     friend bool operator==(const SimCaptureRequest &, const SimCaptureRequest &) = default;
 };
+
+} // namespace swivra

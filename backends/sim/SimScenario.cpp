@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace swivra {
+
 using std::chrono::milliseconds;
 
 namespace {
@@ -797,3 +799,5 @@ SimScenario::Result SimScenario::fromEnvironment(Scheduler &scheduler)
     const QString path = qEnvironmentVariable(environmentVariable);
     return path.isEmpty() ? builtIn(scheduler) : load(path, scheduler);
 }
+
+} // namespace swivra

@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+namespace swivra {
+
 // Simulated desktops described by JSON scenario files (the format is in backends/sim/README.md).
 // A scenario is outside input: every size is capped and every value's type and range is checked,
 // and a file that does not fit is refused with the place and the reason, never half-loaded.
@@ -29,3 +31,5 @@ public:
     // The file named by SWIVRA_SIM_SCENARIO, else the sample desktop.
     static Result fromEnvironment(Scheduler &scheduler);
 };
+
+} // namespace swivra

@@ -3,6 +3,8 @@
 #include "backends/sim/SimArtwork.h"
 #include "backends/sim/SimDesktop.h"
 
+namespace swivra {
+
 SimScreenCapture::SimScreenCapture(SimDesktop &desktop)
     : desktop(desktop)
 { }
@@ -69,3 +71,5 @@ void SimScreenCapture::captureWindow(
     if (completion)
         complete(std::move(completion), std::move(image));
 }
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "platform/ScreenCapture.h"
 
+namespace swivra {
+
 class SimDesktop;
 
 // The simulated capture service: the window server's windows as capturable content, and images
@@ -21,3 +23,5 @@ private:
 
     SimDesktop &desktop;
 };
+
+} // namespace swivra

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace swivra {
+
 using std::chrono::milliseconds;
 
 struct SimTimedExecutor::State
@@ -133,3 +135,5 @@ int SimTimedExecutor::peakConcurrency() const
     QMutexLocker locker(&state->lock);
     return state->peak;
 }
+
+} // namespace swivra

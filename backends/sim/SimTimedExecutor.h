@@ -6,6 +6,8 @@
 #include <QList>
 #include <memory>
 
+namespace swivra {
+
 // An executor for tests that spends the simulated desktop's latencies in virtual time: a fixed
 // number of workers, each running one piece of work at a time on the scheduler's clock.
 //
@@ -54,3 +56,5 @@ private:
     std::unique_ptr<SimLaneScheduler> laneScheduler;
     std::shared_ptr<State> state;
 };
+
+} // namespace swivra

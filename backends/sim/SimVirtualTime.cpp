@@ -1,5 +1,7 @@
 #include "backends/sim/SimVirtualTime.h"
 
+namespace swivra {
+
 namespace SimVirtualTime {
 
 namespace {
@@ -23,3 +25,5 @@ LaneScope::~LaneScope()
 }
 
 } // namespace SimVirtualTime
+
+} // namespace swivra

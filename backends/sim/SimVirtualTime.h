@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace swivra {
+
 // Virtual time spent waiting on the simulated desktop by the work running on this thread.
 //
 // Work of a SimTimedExecutor runs inside a lane: the desktop adds every wait (an accessibility
@@ -27,3 +29,5 @@ private:
 };
 
 } // namespace SimVirtualTime
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QString>
 
+namespace swivra {
+
 // One window of the simulated desktop.
 struct SimWindow
 {
@@ -77,3 +79,5 @@ struct SimWindow
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SimWindow::ServerFields)
+
+} // namespace swivra

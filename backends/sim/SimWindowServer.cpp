@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace swivra {
+
 SimWindowServer::SimWindowServer(SimDesktop &desktop)
     : desktop(desktop)
 { }
@@ -58,3 +60,5 @@ std::optional<QList<WindowServerEntry>> SimWindowServer::copyWindowList(ListOpti
     }
     return entries;
 }
+
+} // namespace swivra

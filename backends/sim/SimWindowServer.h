@@ -2,6 +2,8 @@
 
 #include "platform/WindowServer.h"
 
+namespace swivra {
+
 class SimDesktop;
 
 // The simulated window server: every listed window, on-screen ones front to back by layer, then
@@ -15,3 +17,5 @@ public:
 private:
     SimDesktop &desktop;
 };
+
+} // namespace swivra

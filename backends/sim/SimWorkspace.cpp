@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+namespace swivra {
+
 SimWorkspace::SimWorkspace(SimDesktop &desktop)
     : desktop(desktop)
 { }
@@ -108,3 +110,5 @@ Subscription SimWorkspace::observeOwnApplicationWillTerminate(std::function<void
 {
     return desktop.addHandler(&SimDesktop::willTerminateObservers, std::move(handler));
 }
+
+} // namespace swivra

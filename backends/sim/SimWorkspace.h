@@ -2,6 +2,8 @@
 
 #include "platform/Workspace.h"
 
+namespace swivra {
+
 class SimDesktop;
 
 // The simulated workspace: the desktop's applications as snapshots, the actions on them and
@@ -34,3 +36,5 @@ public:
 private:
     SimDesktop &desktop;
 };
+
+} // namespace swivra

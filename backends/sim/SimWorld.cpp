@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace swivra {
+
 namespace {
 constexpr quint32 firstWindowNumber = 100;
 constexpr qint32 firstPID = 500;
@@ -378,3 +380,5 @@ void SimWorld::chooseNextFrontmost()
         }
     }
 }
+
+} // namespace swivra

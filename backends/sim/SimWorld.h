@@ -14,6 +14,8 @@
 #include <map>
 #include <optional>
 
+namespace swivra {
+
 // The state of the simulated desktop and the rules by which it changes, with no locking and no
 // notifications: SimDesktop serialises access and tells observers. Window frames are in the
 // top-left space (y down), screen frames and the pointer in the bottom-left space (y up).
@@ -102,3 +104,5 @@ public:
     // among the regular applications takes over, else the first regular visible one, else none.
     void chooseNextFrontmost();
 };
+
+} // namespace swivra

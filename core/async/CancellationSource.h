@@ -2,6 +2,8 @@
 
 #include "core/async/CancellationToken.h"
 
+namespace swivra {
+
 // The owner's side of a cancellation: hands out tokens and cancels them all at once. Copies share
 // one state. Cancelling is safe from any thread and cannot be undone; destroying the source
 // without cancelling leaves its tokens uncancelled.
@@ -19,3 +21,5 @@ public:
 private:
     std::shared_ptr<std::atomic<bool>> state;
 };
+
+} // namespace swivra

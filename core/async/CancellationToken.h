@@ -3,6 +3,8 @@
 #include <atomic>
 #include <memory>
 
+namespace swivra {
+
 // Lets a piece of background work see that whoever started it no longer wants its result.
 // A token is a cheap, copyable view of its CancellationSource; a default token never cancels.
 // Reading it is safe from any thread.
@@ -24,3 +26,5 @@ private:
 
     std::shared_ptr<const std::atomic<bool>> state;
 };
+
+} // namespace swivra

@@ -3,6 +3,8 @@
 #include <QMutexLocker>
 #include <thread>
 
+namespace swivra {
+
 DrainableExecutor::DrainableExecutor(Scheduler &scheduler, Threading threading)
     : Executor(scheduler)
     , threading(threading)
@@ -46,3 +48,5 @@ int DrainableExecutor::pendingCount() const
     QMutexLocker locker(&lock);
     return int(queued.size());
 }
+
+} // namespace swivra

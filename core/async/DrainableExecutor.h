@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <deque>
 
+namespace swivra {
+
 // The executor of tests: work waits in a queue until the test runs it with `runOne` or `drain`,
 // so a test decides exactly when background work happens. By default the work runs on the
 // test's own thread; `Threading::workerThread` runs each piece on a fresh thread (the test still
@@ -30,3 +32,5 @@ private:
     mutable QMutex lock;
     std::deque<std::function<void()>> queued;
 };
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace swivra {
+
 // Runs work away from the main thread and hands results back to it through the scheduler.
 //
 // `execute` is safe from any thread. The work runs on one of the executor's threads and must not
@@ -69,3 +71,5 @@ public:
 private:
     Scheduler &deliveryScheduler;
 };
+
+} // namespace swivra

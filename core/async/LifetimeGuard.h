@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+namespace swivra {
+
 // Lets work that may outlive its owner (a continuation posted to the main thread, a forwarded
 // action) see whether the owner still exists. The owner keeps a guard as a member, so the guard
 // goes with it; the work keeps a Watch, or is wrapped with `guarded`. Ask on the thread that
@@ -44,3 +46,5 @@ public:
 private:
     std::shared_ptr<const int> flag = std::make_shared<const int>(0);
 };
+
+} // namespace swivra

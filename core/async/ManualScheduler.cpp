@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <algorithm>
 
+namespace swivra {
+
 using std::chrono::milliseconds;
 
 namespace {
@@ -53,3 +55,5 @@ int ManualScheduler::runUntil(milliseconds target)
     now = std::max<qint64>(now.load(), target.count());
     return ran;
 }
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+namespace swivra {
+
 // The scheduler of tests: its clock stands still until the test moves it, and callbacks run only
 // inside `advance` and `runPending`, on the test's thread. Any thread may post (work finishing on
 // a real executor thread lands here and waits for the test to run it).
@@ -35,3 +37,5 @@ private:
     TimerQueue queue;
     std::atomic<qint64> now { 0 };
 };
+
+} // namespace swivra

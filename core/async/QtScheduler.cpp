@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace swivra {
+
 using std::chrono::milliseconds;
 
 QtScheduler::QtScheduler(QObject *parent)
@@ -77,3 +79,5 @@ void QtScheduler::dispatchDue()
         due->callback();
     rearm();
 }
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <atomic>
 
+namespace swivra {
+
 // The production scheduler: callbacks run on the thread that created it (the main thread) from
 // its Qt event loop, driven by one precise timer armed for the earliest pending callback. The
 // clock is the system's monotonic clock.
@@ -32,3 +34,5 @@ private:
     QTimer timer;
     std::atomic<bool> rearmQueued { false };
 };
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <functional>
 
+namespace swivra {
+
 // Time for the whole system: callbacks on the main thread, now or after a delay, and the
 // monotonic clock every timed behaviour reads.
 //
@@ -39,3 +41,5 @@ public:
     // Safe from any thread.
     virtual std::chrono::milliseconds uptime() const = 0;
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "core/async/ThreadPoolExecutor.h"
 
+namespace swivra {
+
 // One piece of work at a time, in submission order, on a background thread: the executor of a
 // service whose state must change one step after another (thumbnail capture, its cache).
 class SerialExecutor final : public ThreadPoolExecutor
@@ -11,3 +13,5 @@ public:
         : ThreadPoolExecutor(scheduler, 1)
     { }
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "kit/foundation/QuorMainThread.h"
 
+namespace swivra {
+
 TaskSlot::~TaskSlot()
 {
     cancel();
@@ -62,3 +64,5 @@ void TaskSlot::cancelTimer()
     timerScheduler = nullptr;
     timer = {};
 }
+
+} // namespace swivra

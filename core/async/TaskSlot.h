@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace swivra {
+
 // One kind of background work of an owner (the window enumeration, a thumbnail prefetch, a
 // delay): starting a task cancels the one before it, and a continuation of a superseded or
 // cancelled task never runs. Main thread (the scheduler's thread) only. Destroying the slot
@@ -66,3 +68,5 @@ private:
     Scheduler *timerScheduler = nullptr;
     Scheduler::TimerHandle timer;
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace swivra {
+
 ThreadPoolExecutor::ThreadPoolExecutor(Scheduler &scheduler, int maxConcurrency)
     : Executor(scheduler)
 {
@@ -27,3 +29,5 @@ bool ThreadPoolExecutor::waitForDone(int timeoutMs)
 {
     return pool.waitForDone(timeoutMs);
 }
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <QThreadPool>
 
+namespace swivra {
+
 // Work on a bounded pool of threads: at most `maxConcurrency` pieces of work run at once, the
 // rest wait in submission order. Destroying the executor waits for the work already started or
 // queued to finish (their completions still go to the scheduler).
@@ -23,3 +25,5 @@ public:
 private:
     QThreadPool pool;
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+namespace swivra {
+
 using std::chrono::milliseconds;
 
 Scheduler::TimerHandle TimerQueue::add(milliseconds dueAt, Scheduler::Callback callback)
@@ -59,3 +61,5 @@ int TimerQueue::size() const
     QMutexLocker locker(&lock);
     return int(entries.size());
 }
+
+} // namespace swivra

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+namespace swivra {
+
 // The pending callbacks of a scheduler, ordered by due time and then by posting order.
 // Thread-safe; callbacks are handed out to run outside the lock.
 class TimerQueue
@@ -40,3 +42,5 @@ private:
     std::map<Key, Scheduler::Callback> entries;
     std::unordered_map<quint64, qint64> dueByPostingNumber;
 };
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <functional>
 
+namespace swivra {
+
 // Keeps the writes of successive snapshots of one file in order when they run on different
 // threads: the debounced write of the recency state runs in the background, while the flush at
 // termination writes at once on the main thread. Whichever finishes last, an older snapshot never
@@ -33,3 +35,5 @@ private:
     quint64 issued = 0;
     quint64 written = 0;
 };
+
+} // namespace swivra

@@ -3,6 +3,8 @@
 #include "kit/foundation/QuorRawValue.h"
 #include "kit/localization/QuorText.h"
 
+namespace swivra {
+
 namespace {
 
 struct StyleData
@@ -71,3 +73,5 @@ QString subtitle(SwitcherAppearanceStyle style, QuorLanguage language)
     const StyleData &data = dataOf(style);
     return quorText(QString::fromUtf16(data.enSubtitle), QString::fromUtf16(data.trSubtitle), language);
 }
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+namespace swivra {
+
 // The layout of the switcher HUD. Stored in the configuration by its raw value (the case name).
 enum class SwitcherAppearanceStyle {
     thumbnailGrid,
@@ -26,3 +28,5 @@ std::optional<SwitcherAppearanceStyle> switcherAppearanceStyleFromRawValue(QStri
 QString symbolName(SwitcherAppearanceStyle style);
 QString title(SwitcherAppearanceStyle style, QuorLanguage language);
 QString subtitle(SwitcherAppearanceStyle style, QuorLanguage language);
+
+} // namespace swivra

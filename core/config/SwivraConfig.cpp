@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <algorithm>
 
+namespace swivra {
+
 namespace {
 
 namespace Key {
@@ -145,3 +147,5 @@ std::optional<SwivraConfig> swivraConfigFromJson(const QJsonValue &value)
         return std::nullopt;
     return config;
 }
+
+} // namespace swivra

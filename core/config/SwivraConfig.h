@@ -6,6 +6,8 @@
 #include <QJsonValue>
 #include <optional>
 
+namespace swivra {
+
 // The user's settings as one value. Default-constructed it holds every default; the memberwise
 // constructor clamps the two limited fields, while assigning a field directly does not (callers
 // that edit fields clamp with clampToLimits() before they store).
@@ -38,3 +40,5 @@ QJsonObject toJson(const SwivraConfig &config);
 // numbers are clamped. A present value of the wrong type, a number that is not a whole number, or
 // an enumeration string that names no case rejects the whole document.
 std::optional<SwivraConfig> swivraConfigFromJson(const QJsonValue &value);
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace swivra {
+
 // Every user setting with its default, in the order of SwivraConfig's memberwise constructor.
 // Writing a field directly never clamps it; SwivraConfig(fields) does.
 struct SwivraConfigFields
@@ -29,3 +31,5 @@ struct SwivraConfigFields
 
     friend bool operator==(const SwivraConfigFields &, const SwivraConfigFields &) = default;
 };
+
+} // namespace swivra

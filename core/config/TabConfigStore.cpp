@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+namespace swivra {
+
 namespace {
 
 const QString configFileName = QStringLiteral("config.json");
@@ -124,3 +126,5 @@ bool TabConfigStore::writeAtomically(const QString &path, const QByteArray &byte
     }
     return file.commit();
 }
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+namespace swivra {
+
 // Reads and writes the settings ("config.json") and the recency state ("mru.json") in one per-user
 // folder. Holds no mutable state: any operation may run on any thread. Loads never fail (they fall
 // back to the defaults or the empty state) and never create, write or rename anything; saves
@@ -55,3 +57,5 @@ private:
     QString configPath;
     QString mruPath;
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "kit/foundation/QuorMainThread.h"
 
+namespace swivra {
+
 TabMRUBookkeeper::TabMRUBookkeeper(TabConfigStore store, Scheduler &scheduler, Executor &utilityExecutor)
     : store(std::move(store))
     , scheduler(scheduler)
@@ -53,3 +55,5 @@ void TabMRUBookkeeper::flushMRUSaveIfNeeded()
     // landing after this one.
     (void)mruWriter->write(mruWriter->nextGeneration(), [this] { return store.saveMRU(mru); });
 }
+
+} // namespace swivra

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 // The recent-use state and the writes that keep its file current: every recording schedules a
 // save 1.5 seconds later, so a burst of recordings writes once; the write runs in the background
 // and a flush (at termination) writes at once on the calling thread. Whichever write ends last,
@@ -50,3 +52,5 @@ private:
     // Shared with the background writes, which may finish after the bookkeeper is gone.
     std::shared_ptr<OrderedSnapshotWriter> mruWriter = std::make_shared<OrderedSnapshotWriter>();
 };
+
+} // namespace swivra

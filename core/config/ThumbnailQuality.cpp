@@ -3,6 +3,8 @@
 #include "kit/foundation/QuorRawValue.h"
 #include "kit/localization/QuorText.h"
 
+namespace swivra {
+
 namespace {
 
 struct QualityData
@@ -55,3 +57,5 @@ QString title(ThumbnailQuality quality, QuorLanguage language)
     const QualityData &data = dataOf(quality);
     return quorText(QString::fromUtf16(data.enTitle), QString::fromUtf16(data.trTitle), language);
 }
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+namespace swivra {
+
 // The resolution at which window thumbnails are captured. Stored in the configuration by its raw
 // value (the case name).
 enum class ThumbnailQuality {
@@ -25,3 +27,5 @@ std::optional<ThumbnailQuality> thumbnailQualityFromRawValue(QStringView raw);
 // The width in pixels at which a thumbnail is captured.
 int maxPixelWidth(ThumbnailQuality quality);
 QString title(ThumbnailQuality quality, QuorLanguage language);
+
+} // namespace swivra

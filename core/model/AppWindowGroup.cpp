@@ -2,6 +2,8 @@
 
 #include <QHashFunctions>
 
+namespace swivra {
+
 QString AppWindowGroup::id() const
 {
     return bundleID + u'-' + QString::number(pid);
@@ -17,3 +19,5 @@ size_t qHash(const AppWindowGroup &group, size_t seed) noexcept
     seed = qHashMulti(seed, group.bundleID, group.appName, group.pid);
     return qHashRange(group.windows.cbegin(), group.windows.cend(), seed);
 }
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace swivra {
+
 // The windows of one application, in the order they were listed.
 struct AppWindowGroup
 {
@@ -21,3 +23,5 @@ struct AppWindowGroup
 };
 
 size_t qHash(const AppWindowGroup &group, size_t seed = 0) noexcept;
+
+} // namespace swivra

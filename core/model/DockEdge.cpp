@@ -4,6 +4,8 @@
 
 #include <QHashFunctions>
 
+namespace swivra {
+
 const std::array<DockEdge, 3> &allDockEdges()
 {
     static constexpr std::array<DockEdge, 3> cases { DockEdge::bottom, DockEdge::left, DockEdge::right };
@@ -44,3 +46,5 @@ std::optional<DockEdge> dockEdgeFromJson(const QJsonValue &value)
         return std::nullopt;
     return dockEdgeFromRawValue(value.toString());
 }
+
+} // namespace swivra

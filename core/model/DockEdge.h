@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+namespace swivra {
+
 // The screen edge that carries the Dock.
 enum class DockEdge {
     bottom,
@@ -23,3 +25,5 @@ size_t qHash(DockEdge edge, size_t seed = 0) noexcept;
 
 QJsonValue toJson(DockEdge edge);
 std::optional<DockEdge> dockEdgeFromJson(const QJsonValue &value);
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "core/model/ExactRect.h"
 
+namespace swivra {
+
 bool operator==(const DockHoverTarget &a, const DockHoverTarget &b) noexcept
 {
     return a.appName == b.appName && a.bundleID == b.bundleID && a.pid == b.pid
@@ -14,3 +16,5 @@ size_t qHash(const DockHoverTarget &target, size_t seed) noexcept
     seed = qHashRounded(target.iconFrame, seed);
     return qHashMulti(seed, rawValue(target.dockEdge));
 }
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+namespace swivra {
+
 // The Dock icon the pointer rests on. Constructed with its five fields in order:
 // DockHoverTarget {appName, bundleID, pid, iconFrame, dockEdge}.
 struct DockHoverTarget
@@ -24,3 +26,5 @@ struct DockHoverTarget
 // Feeds appName, bundleID, pid, the frame's four components rounded to the nearest integer, and
 // the raw value of dockEdge.
 size_t qHash(const DockHoverTarget &target, size_t seed = 0) noexcept;
+
+} // namespace swivra

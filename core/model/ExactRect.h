@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <cmath>
 
+namespace swivra {
+
 // Records compare their frames exactly: QRectF's own operator== is fuzzy, which would let two
 // sightings a fraction of a point apart compare equal while hashing differently.
 inline bool exactlyEqual(const QRectF &a, const QRectF &b) noexcept
@@ -19,3 +21,5 @@ inline size_t qHashRounded(const QRectF &rect, size_t seed) noexcept
     return qHashMulti(
         seed, std::round(rect.x()), std::round(rect.y()), std::round(rect.width()), std::round(rect.height()));
 }
+
+} // namespace swivra

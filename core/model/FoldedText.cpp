@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 
+namespace swivra {
+
 namespace {
 
 constexpr char16_t dotlessI = u'\u0131';
@@ -283,3 +285,5 @@ qsizetype FoldedText::characterCount(QStringView text)
         ++count;
     return count;
 }
+
+} // namespace swivra

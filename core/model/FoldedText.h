@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+namespace swivra {
+
 // Text prepared for fuzzy matching: letters folded to one case and stripped of their diacritics
 // the way the user's locale expects, white space trimmed from both ends, and indexed by
 // user-perceived character (grapheme cluster), so that lengths and offsets count what the user
@@ -69,3 +71,5 @@ private:
     // the size of text().
     std::vector<qsizetype> starts;
 };
+
+} // namespace swivra

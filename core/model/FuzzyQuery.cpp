@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace swivra {
+
 namespace {
 
 constexpr int blankQueryScore = 100;
@@ -202,3 +204,5 @@ std::optional<int> FuzzyQuery::score(const FoldedText &target) const
         return matchSubsequence(UnitRow { queryText }, UnitRow { targetText });
     return matchSubsequence(CharacterRow { query }, CharacterRow { target });
 }
+
+} // namespace swivra

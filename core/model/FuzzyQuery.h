@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace swivra {
+
 // A search query folded once and scored against many targets, the way the switcher ranks windows
 // while the user types. Scores, higher is better: 1000 for equal text, 760–860 for a prefix,
 // 500–770 for a substring (higher at a word start and nearer the front), 560 when every
@@ -48,3 +50,5 @@ private:
     FoldedText::UnitSet requiredUnits {};
     FoldedText scratch;
 };
+
+} // namespace swivra

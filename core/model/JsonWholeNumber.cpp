@@ -1,5 +1,7 @@
 #include "core/model/JsonWholeNumber.h"
 
+namespace swivra {
+
 std::optional<qint64> jsonWholeNumber(const QJsonValue &value)
 {
     if (!value.isDouble())
@@ -11,3 +13,5 @@ std::optional<qint64> jsonWholeNumber(const QJsonValue &value)
         return std::nullopt;
     return whole;
 }
+
+} // namespace swivra

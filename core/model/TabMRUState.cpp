@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace swivra {
+
 namespace {
 
 template<typename List, typename T> void moveToFront(List &list, const T &value, qsizetype cap)
@@ -70,3 +72,5 @@ std::optional<TabMRUState> tabMRUStateFromJson(const QJsonValue &value)
     }
     return state;
 }
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace swivra {
+
 // Which windows and applications the user brought to the front most recently, most recent first.
 // Window ids are TabWindowItem ids; "ax-" ids may not be found again after a restart and simply
 // rank nothing until they age out.
@@ -33,3 +35,5 @@ QJsonObject toJson(const TabMRUState &state);
 // Both keys are required; a missing key, a wrong type or a pid outside the 32-bit range rejects
 // the whole value. Duplicate ids are kept (the first occurrence ranks).
 std::optional<TabMRUState> tabMRUStateFromJson(const QJsonValue &value);
+
+} // namespace swivra

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace swivra {
+
 TabWindowItem::TabWindowItem(TabWindowItemFields fields)
     : TabWindowItemFields(std::move(fields))
 {
@@ -214,3 +216,5 @@ std::optional<TabWindowItem> tabWindowItemFromJson(const QJsonValue &value)
         .axWindowIndex = axWindowIndex,
     });
 }
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace swivra {
+
 // The stored fields of a TabWindowItem, in their order; what the item's constructor takes, so a
 // call names the fields it sets: TabWindowItem({.windowNumber = 4711, .pid = 300, .title = t}).
 struct TabWindowItemFields
@@ -72,3 +74,5 @@ size_t qHash(const TabWindowItem &item, size_t seed = 0) noexcept;
 // range) and yields nothing for any other document.
 QJsonObject toJson(const TabWindowItem &item);
 std::optional<TabWindowItem> tabWindowItemFromJson(const QJsonValue &value);
+
+} // namespace swivra

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace swivra {
+
 namespace WindowCatalogEngine {
 
 namespace {
@@ -407,3 +409,5 @@ QRectF computeDockPopoverFrame(const DockPopoverPlacement &placement)
 }
 
 } // namespace WindowCatalogEngine
+
+} // namespace swivra

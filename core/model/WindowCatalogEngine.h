@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace swivra {
+
 // Pure functions over window lists: which windows a list shows and in what order, how duplicate
 // sightings of a window fold together, how windows group by application, how a selection moves,
 // and where the Dock preview panel goes. No state is kept between calls and nothing touches the
@@ -96,3 +98,5 @@ struct DockPopoverPlacement
 QRectF computeDockPopoverFrame(const DockPopoverPlacement &placement);
 
 } // namespace WindowCatalogEngine
+
+} // namespace swivra

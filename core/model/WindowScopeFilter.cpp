@@ -3,6 +3,8 @@
 #include "kit/foundation/QuorRawValue.h"
 #include "kit/localization/QuorText.h"
 
+namespace swivra {
+
 const std::array<WindowScopeFilter, 4> &allWindowScopeFilters()
 {
     static constexpr std::array<WindowScopeFilter, 4> cases {
@@ -75,3 +77,5 @@ std::optional<WindowScopeFilter> windowScopeFilterFromJson(const QJsonValue &val
         return std::nullopt;
     return windowScopeFilterFromRawValue(value.toString());
 }
+
+} // namespace swivra

@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+namespace swivra {
+
 // The scope that narrows the switcher and explorer lists. The raw value (and identity) of a case
 // is its name; allWindowScopeFilters() gives the cases in their display order.
 enum class WindowScopeFilter {
@@ -28,3 +30,5 @@ QString title(WindowScopeFilter scope, QuorLanguage language);
 // Coded as the raw-value string; anything else decodes to nothing.
 QJsonValue toJson(WindowScopeFilter scope);
 std::optional<WindowScopeFilter> windowScopeFilterFromJson(const QJsonValue &value);
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "platform/Accessibility.h"
 
+namespace swivra {
+
 // The reads one operation makes of one application. An application that lets a read run into its
 // messaging time-out is taken as hung for the rest of the session: further reads answer
 // `cannotComplete` at once instead of waiting out another time-out each, so a hung application
@@ -29,3 +31,5 @@ private:
     Accessibility &accessibility;
     bool hung = false;
 };
+
+} // namespace swivra

@@ -1,9 +1,12 @@
 #include "core/services/AXWindowHelpers.h"
 
 #include "core/services/AXReadSession.h"
+#include "core/services/FiniteGeometry.h"
 #include "platform/AccessibilityNames.h"
 
 #include <cmath>
+
+namespace swivra {
 
 std::optional<QString> AXWindowHelpers::stringFrom(const AccessibilityReply &reply)
 {
@@ -101,10 +104,7 @@ QRectF AXWindowHelpers::copyFrame(const AccessibilityElement &element) const
     const auto position = copyPoint(element, AccessibilityAttribute::position);
     if (!position)
         return {};
-    const auto size = copySize(element, AccessibilityAttribute::size);
-    if (!size)
-        return {};
-    return QRectF(*position, *size);
+    return FiniteGeometry::frame(position, copySize(element, AccessibilityAttribute::size)).value_or(QRectF());
 }
 
 int AXWindowHelpers::matchScore(const TabWindowItem &item, const WindowReading &reading, int index)
@@ -157,7 +157,7 @@ std::optional<AccessibilityElement> AXWindowHelpers::findMatchingAXWindow(const 
         const auto size = sizeFrom(session.read(window, AccessibilityAttribute::size));
         if (session.applicationHung())
             break;
-        reading.frame = position && size ? QRectF(*position, *size) : QRectF();
+        reading.frame = FiniteGeometry::frame(position, size).value_or(QRectF());
         const int score = matchScore(item, reading, int(i));
         if (!best || score > bestScore) {
             best = window;
@@ -166,3 +166,5 @@ std::optional<AccessibilityElement> AXWindowHelpers::findMatchingAXWindow(const 
     }
     return best;
 }
+
+} // namespace swivra

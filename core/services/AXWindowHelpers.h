@@ -11,6 +11,8 @@
 #include <chrono>
 #include <optional>
 
+namespace swivra {
+
 // The small accessibility reads that window enumeration, window control and the Dock hit test
 // share. Stateless apart from the port it reads through; safe on any thread, also from several
 // threads at once, as the port is.
@@ -71,3 +73,5 @@ public:
 private:
     Accessibility &accessibility;
 };
+
+} // namespace swivra

@@ -10,6 +10,8 @@
 #include <QMutexLocker>
 #include <utility>
 
+namespace swivra {
+
 using Case = AltTabTapAction::Case;
 
 AltTabEventTapService::AltTabEventTapService(EventTapHost &host, Scheduler &scheduler)
@@ -176,3 +178,5 @@ KeyEventDisposition AltTabEventTapService::handleTapEvent(TapSharedState *shared
     shared->onAction(key->action);
     return KeyEventDisposition::swallow;
 }
+
+} // namespace swivra

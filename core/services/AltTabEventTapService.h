@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 class EventTap;
 class EventTapHost;
 
@@ -66,3 +68,5 @@ private:
     // Forwarded actions watch it: once the service is gone they do nothing.
     LifetimeGuard lifetime;
 };
+
+} // namespace swivra

@@ -1,5 +1,7 @@
 #include "core/services/AltTabTapAction.h"
 
+namespace swivra {
+
 QString debugDescription(const AltTabTapAction &action)
 {
     using Case = AltTabTapAction::Case;
@@ -35,3 +37,5 @@ QString debugDescription(const AltTabTapAction &action)
     }
     return QStringLiteral("unknown");
 }
+
+} // namespace swivra

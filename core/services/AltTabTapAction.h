@@ -3,6 +3,8 @@
 #include <QHashFunctions>
 #include <QString>
 
+namespace swivra {
+
 // What a key the switcher tap recognised asks for. Only `selectNumber` carries a value (the digit
 // 1 to 9); build it with AltTabTapAction::selectNumber(n) and every other case from its Case.
 struct AltTabTapAction
@@ -57,3 +59,5 @@ inline size_t qHash(const AltTabTapAction &action, size_t seed = 0) noexcept
 
 // The case name, with the digit for `selectNumber` ("selectNumber(3)"), for logs and test output.
 QString debugDescription(const AltTabTapAction &action);
+
+} // namespace swivra

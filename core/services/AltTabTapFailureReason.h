@@ -2,6 +2,8 @@
 
 #include <QHashFunctions>
 
+namespace swivra {
+
 // Why the switcher tap is not running.
 enum class AltTabTapFailureReason {
     // This process is not trusted for accessibility.
@@ -12,5 +14,7 @@ enum class AltTabTapFailureReason {
 
 inline size_t qHash(AltTabTapFailureReason reason, size_t seed = 0) noexcept
 {
-    return qHash(int(reason), seed);
+    return ::qHash(int(reason), seed);
 }
+
+} // namespace swivra

@@ -2,6 +2,7 @@
 
 #include "core/services/AXReadSession.h"
 #include "core/services/AXWindowHelpers.h"
+#include "core/services/FiniteGeometry.h"
 #include "core/services/ScreenGeometry.h"
 #include "kit/system/QuorPermissionCenter.h"
 #include "platform/Accessibility.h"
@@ -11,6 +12,8 @@
 #include "platform/Workspace.h"
 
 #include <algorithm>
+
+namespace swivra {
 
 using std::chrono::milliseconds;
 
@@ -109,7 +112,7 @@ std::optional<DockEdge> DockHoverService::detectDockEdge(QPointF point, const QR
 
 std::optional<DockHoverService::DockZone> DockHoverService::detectDockEdgeZone(QPointF point) const
 {
-    for (const DisplayScreen &screen : ports.displays.screens()) {
+    for (const DisplayScreen &screen : FiniteGeometry::cleaned(ports.displays.screens())) {
         if (!ScreenGeometry::containsPoint(screen.frame, point))
             continue;
         if (const auto edge = detectDockEdge(point, screen.frame, dockBandThickness))
@@ -139,7 +142,8 @@ std::optional<DockHoverTarget> DockHoverService::hitTestDockApplication(
         [](const RunningApplication &app) { return app.bundleIdentifier == dockBundleID() && !app.isTerminated; });
     if (dock == running.cend())
         return std::nullopt;
-    const double primaryHeight = ScreenGeometry::primaryHeight(ports.displays.screens(), screen.frame.height());
+    const double primaryHeight
+        = ScreenGeometry::primaryHeight(FiniteGeometry::cleaned(ports.displays.screens()), screen.frame.height());
 
     Accessibility &accessibility = ports.accessibility;
     const AccessibilityElement dockElement = accessibility.applicationElement(dock->pid);
@@ -194,9 +198,11 @@ std::optional<DockHoverTarget> DockHoverService::hitTestDockApplication(
         return std::nullopt;
 
     QRectF iconFrame;
-    if (position && size) {
-        iconFrame = QRectF(position->x(), primaryHeight - position->y() - size->height(),
-            std::max(size->width(), minimumIconSide), std::max(size->height(), minimumIconSide));
+    // An icon frame that cannot be read, or not as finite numbers, is taken to be around the
+    // pointer.
+    if (const auto itemFrame = FiniteGeometry::frame(position, size)) {
+        iconFrame = QRectF(itemFrame->x(), primaryHeight - itemFrame->y() - itemFrame->height(),
+            std::max(itemFrame->width(), minimumIconSide), std::max(itemFrame->height(), minimumIconSide));
     } else {
         iconFrame = QRectF(appKitPoint.x() - fallbackIconSide / 2, appKitPoint.y() - fallbackIconSide / 2,
             fallbackIconSide, fallbackIconSide);
@@ -292,3 +298,5 @@ void DockHoverService::finishHideDelay()
     candidateTarget.reset();
     report(std::nullopt);
 }
+
+} // namespace swivra

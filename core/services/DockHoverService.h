@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+namespace swivra {
+
 class Accessibility;
 class AccessibilityElement;
 class Displays;
@@ -125,3 +127,5 @@ private:
     std::chrono::milliseconds lastAXQueryTime { 0 };
     QHash<QUrl, QString> bundleIDCache;
 };
+
+} // namespace swivra

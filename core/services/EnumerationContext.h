@@ -7,6 +7,8 @@
 
 #include <QList>
 
+namespace swivra {
+
 // What one pass over the window server found: the applications whose windows count, the
 // displays, and the windows the server lists.
 struct EnumerationContext
@@ -28,3 +30,5 @@ struct EnumerationContext
         return nullptr;
     }
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace swivra {
+
 // One application whose windows an enumeration lists, as it was when the list was built.
 struct RunningAppSnapshot
 {
@@ -16,3 +18,5 @@ struct RunningAppSnapshot
 
     friend bool operator==(const RunningAppSnapshot &, const RunningAppSnapshot &) = default;
 };
+
+} // namespace swivra

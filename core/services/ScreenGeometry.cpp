@@ -1,14 +1,23 @@
 #include "core/services/ScreenGeometry.h"
 
+namespace swivra {
+
 namespace ScreenGeometry {
 
 double primaryHeight(const QList<QRectF> &frames, double fallback)
 {
+    // A display without area (one whose frame could not be read) can be neither the primary
+    // display nor stand in for it.
+    const QRectF *first = nullptr;
     for (const QRectF &frame : frames) {
+        if (frame.isEmpty())
+            continue;
         if (frame.x() == 0 && frame.y() == 0)
             return frame.height();
+        if (!first)
+            first = &frame;
     }
-    return frames.isEmpty() ? fallback : frames.first().height();
+    return first ? first->height() : fallback;
 }
 
 double primaryHeight(const QList<DisplayScreen> &screens, double fallback)
@@ -27,3 +36,5 @@ bool containsPoint(const QRectF &rect, QPointF point)
 }
 
 } // namespace ScreenGeometry
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QRectF>
 
+namespace swivra {
+
 // The two coordinate spaces of the desktop and the tests the services make in them. Window frames
 // have their origin at the top-left corner of the primary display with y growing downward; screen
 // frames and the pointer have it at the bottom-left corner with y growing upward.
@@ -15,7 +17,7 @@ namespace ScreenGeometry {
 inline constexpr double defaultPrimaryHeight = 1080;
 
 // The height of the display whose frame starts at (0, 0), else of the first display; `fallback`
-// when there is none.
+// when there is none. Displays with an empty frame are passed over.
 double primaryHeight(const QList<DisplayScreen> &screens, double fallback = defaultPrimaryHeight);
 double primaryHeight(const QList<QRectF> &frames, double fallback = defaultPrimaryHeight);
 
@@ -31,3 +33,5 @@ inline QPointF flipped(QPointF point, double primaryHeight)
 }
 
 } // namespace ScreenGeometry
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <QRectF>
 
+namespace swivra {
+
 // One display as an enumeration saw it.
 struct ScreenSnapshot
 {
@@ -17,3 +19,5 @@ struct ScreenSnapshot
         return a.index == b.index && exactlyEqual(a.frame, b.frame);
     }
 };
+
+} // namespace swivra

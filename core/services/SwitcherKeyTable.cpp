@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace swivra {
+
 namespace SwitcherKeyTable {
 
 using Case = AltTabTapAction::Case;
@@ -78,3 +80,5 @@ std::optional<Entry> actingKey(const KeyEvent &event, bool optionHeldSession, Ro
 }
 
 } // namespace SwitcherKeyTable
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <QList>
 #include <optional>
 
+namespace swivra {
+
 // The keys that drive an open switcher and what each asks for: one table for both routes a key
 // can take, the keyboard tap and, while no tap runs, the switcher's local key monitor. The two
 // routes share the keys and actions and differ only in what frees a gated key; see
@@ -67,3 +69,5 @@ bool isToggleShortcut(const KeyEvent &event);
 std::optional<Entry> actingKey(const KeyEvent &event, bool optionHeldSession, Route route);
 
 } // namespace SwitcherKeyTable
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <functional>
 
+namespace swivra {
+
 class EventTap;
 
 // What the switcher tap's callback shares with its service: the session flags, which the service
@@ -27,3 +29,5 @@ struct TapSharedState
     // Hands an action to the main thread; never waits for it to be handled.
     std::function<void(AltTabTapAction)> onAction;
 };
+
+} // namespace swivra

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace swivra {
+
 // Recently made values by string key, each kept at most `ttlSeconds` after it was stored and the
 // least recently used dropped beyond `maxEntries`.
 //
@@ -117,3 +119,5 @@ private:
     QHash<QString, Entry> storage;
     quint64 tick = 0;
 };
+
+} // namespace swivra

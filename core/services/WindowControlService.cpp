@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace swivra {
+
 WindowControlService::WindowControlService(Workspace &workspace, Accessibility &accessibility, Scheduler &scheduler)
     : workspace(workspace)
     , accessibility(accessibility)
@@ -105,3 +107,5 @@ bool WindowControlService::quitApp(qint32 pid)
 {
     return isRunning(pid) && workspace.terminate(pid);
 }
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <QList>
 #include <chrono>
 
+namespace swivra {
+
 class Accessibility;
 class Workspace;
 
@@ -53,3 +55,5 @@ private:
     AXWindowHelpers helpers;
     QList<Scheduler::TimerHandle> pendingRaises;
 };
+
+} // namespace swivra

@@ -3,6 +3,7 @@
 #include "core/model/WindowCatalogEngine.h"
 #include "core/services/AXReadSession.h"
 #include "core/services/AXWindowHelpers.h"
+#include "core/services/FiniteGeometry.h"
 #include "kit/foundation/QuorMainThread.h"
 #include "kit/system/QuorPermissionCenter.h"
 #include "platform/Accessibility.h"
@@ -13,6 +14,8 @@
 
 #include <QHashFunctions>
 #include <algorithm>
+
+namespace swivra {
 
 const QStringList &WindowEnumeratorService::ignoredSystemBundleIDs()
 {
@@ -108,7 +111,7 @@ EnumerationContext WindowEnumeratorService::captureCGContext(
         };
     }
 
-    const QList<DisplayScreen> displays = ports.displays.screens();
+    const QList<DisplayScreen> displays = FiniteGeometry::cleaned(ports.displays.screens());
     for (qsizetype i = 0; i < displays.size(); ++i)
         context.screens << ScreenSnapshot { .index = int(i), .frame = displays[i].frame };
     context.primaryHeight = ScreenGeometry::primaryHeight(displays);
@@ -127,7 +130,7 @@ EnumerationContext WindowEnumeratorService::captureCGContext(
             continue;
         if (entry.alpha && !(*entry.alpha > minimumWindowAlpha))
             continue;
-        const QRectF bounds = entry.bounds.value_or(QRectF());
+        const QRectF bounds = FiniteGeometry::cleaned(entry.bounds.value_or(QRectF()));
         if (!(bounds.width() >= minimumWindowWidth) || !(bounds.height() >= minimumWindowHeight))
             continue;
         const QString title = entry.name.value_or(QString());
@@ -208,7 +211,7 @@ QList<TabWindowItem> WindowEnumeratorService::fetchAXWindowsForSingleApp(Accessi
         // What a hung application answered before it stopped is kept; the window it hung on is not.
         if (gone || session.applicationHung())
             continue;
-        const QRectF bounds = position && size ? QRectF(*position, *size) : QRectF();
+        const QRectF bounds = FiniteGeometry::frame(position, size).value_or(QRectF());
         if (!minimized && (!(bounds.width() >= minimumWindowWidth) || !(bounds.height() >= minimumWindowHeight)))
             continue;
 
@@ -355,10 +358,12 @@ int WindowEnumeratorService::activeScreenIndex() const
 {
     QUOR_ASSERT_MAIN_THREAD();
     const QPointF pointer = ports.displays.pointerLocation();
-    const QList<DisplayScreen> screens = ports.displays.screens();
+    const QList<DisplayScreen> screens = FiniteGeometry::cleaned(ports.displays.screens());
     for (qsizetype i = 0; i < screens.size(); ++i) {
         if (ScreenGeometry::containsPoint(screens[i].frame, pointer))
             return int(i);
     }
     return 0;
 }
+
+} // namespace swivra

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 class Accessibility;
 class Displays;
 class WindowServer;
@@ -117,3 +119,5 @@ private:
     // Continuations watch it: once the service is gone they do nothing.
     LifetimeGuard lifetime;
 };
+
+} // namespace swivra

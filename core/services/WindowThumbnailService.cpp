@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cmath>
 
+namespace swivra {
+
 using std::chrono::milliseconds;
 
 // Everything the service changes, touched only on the serial executor.
@@ -247,3 +249,5 @@ void WindowThumbnailService::invalidateAll(std::function<void()> completion)
         done();
     });
 }
+
+} // namespace swivra

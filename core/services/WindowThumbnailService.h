@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 class ScreenCapture;
 
 // Still images of single windows through the screen capture service, scaled to the width of a
@@ -87,3 +89,5 @@ private:
     // Deliveries watch it: once the service is gone they do nothing.
     LifetimeGuard lifetime;
 };
+
+} // namespace swivra

@@ -3,6 +3,8 @@
 #include "kit/feedback/QuorFeedbackService.h"
 #include "kit/localization/QuorText.h"
 
+namespace swivra {
+
 QString QuorFeedbackError::localizedDescription() const
 {
     return localizedDescription(QuorLanguage::current());
@@ -39,3 +41,5 @@ QString QuorFeedbackError::localizedDescription(QuorLanguage language) const
     }
     return {};
 }
+
+} // namespace swivra

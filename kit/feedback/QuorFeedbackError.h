@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace swivra {
+
 // Why a feedback submission failed. The text is made in a language when asked for.
 struct QuorFeedbackError
 {
@@ -36,3 +38,5 @@ struct QuorFeedbackError
 
     friend bool operator==(const QuorFeedbackError &, const QuorFeedbackError &) = default;
 };
+
+} // namespace swivra

@@ -3,6 +3,8 @@
 #include "kit/foundation/QuorRawValue.h"
 #include "kit/localization/QuorText.h"
 
+namespace swivra {
+
 namespace {
 
 struct KindData
@@ -47,3 +49,5 @@ QString title(QuorFeedbackKind kind, QuorLanguage language)
 {
     return quorText(QString::fromUtf8(dataOf(kind).titleEN), QString::fromUtf8(dataOf(kind).titleTR), language);
 }
+
+} // namespace swivra

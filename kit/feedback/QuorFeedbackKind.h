@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+namespace swivra {
+
 // What a piece of feedback is about.
 enum class QuorFeedbackKind : unsigned char { bug, feature, newApp, general };
 
@@ -18,3 +20,5 @@ QString rawValue(QuorFeedbackKind kind);
 std::optional<QuorFeedbackKind> quorFeedbackKindFromRawValue(QStringView raw);
 QString symbolName(QuorFeedbackKind kind);
 QString title(QuorFeedbackKind kind, QuorLanguage language);
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace swivra {
+
 // What the feedback service answered to an accepted submission.
 struct QuorFeedbackReceipt
 {
@@ -11,3 +13,5 @@ struct QuorFeedbackReceipt
 
     friend bool operator==(const QuorFeedbackReceipt &, const QuorFeedbackReceipt &) = default;
 };
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUuid>
 
+namespace swivra {
+
 // An image attached to a piece of feedback.
 struct QuorFeedbackScreenshot
 {
@@ -19,3 +21,5 @@ struct QuorFeedbackScreenshot
 
     friend bool operator==(const QuorFeedbackScreenshot &, const QuorFeedbackScreenshot &) = default;
 };
+
+} // namespace swivra

@@ -22,6 +22,8 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+namespace swivra {
+
 namespace {
 
 // Trimmed of white space and line breaks, then of "/" at both ends.
@@ -70,6 +72,25 @@ QString osReleaseValue(QStringView raw)
         return value;
     }
     return raw.toString();
+}
+
+// Characters that change the order or direction in which the text around them is shown, without
+// being seen themselves: a message could pass for another one (U+202E turns "gpj.exe" around).
+bool isDirectionalFormatting(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// A header value with its control characters (C0, DEL, C1) left out.
+QByteArray headerValue(const QString &value)
+{
+    QString cleaned;
+    cleaned.reserve(value.size());
+    for (const QChar c : value) {
+        if (c.category() != QChar::Other_Control)
+            cleaned.append(c);
+    }
+    return cleaned.toUtf8();
 }
 
 QByteArray pngData(const QImage &image)
@@ -302,9 +323,9 @@ QuorResult<QuorFeedbackService::PreparedRequest, QuorFeedbackError> QuorFeedback
         },
         .screenshots = submission.screenshots,
         .headers = {
-            {"Content-Type", "multipart/form-data; boundary=" + boundary.toUtf8()},
+            {"Content-Type", headerValue(u"multipart/form-data; boundary=" % boundary)},
             {"Accept", "application/json"},
-            {"User-Agent", "Calderra/" + submission.appName.toUtf8() + " QuorKit"},
+            {"User-Agent", headerValue(u"Calderra/" % submission.appName % u" QuorKit")},
         },
     };
 }
@@ -318,17 +339,42 @@ QuorFeedbackResult QuorFeedbackService::interpretResponse(
         const QJsonValue message = json.value(QLatin1StringView("message"));
         const auto count = quorJsonInteger(json.value(QLatin1StringView("attachments_count")));
         return QuorFeedbackReceipt {
-            .referenceCode = reference.isString() ? reference.toString() : QStringLiteral("QUOR-FB-OK"),
+            .referenceCode = reference.isString() ? serverText(reference.toString()) : QStringLiteral("QUOR-FB-OK"),
             .attachmentsCount = count && *count >= INT_MIN && *count <= INT_MAX ? int(*count) : screenshotsSent,
-            .message = message.isString() ? message.toString()
+            .message = message.isString() ? serverText(message.toString())
                                           : quorText(QStringLiteral("Thank you! Your feedback has been received."),
                                               QStringLiteral("Teşekkürler! Geri bildiriminiz bize ulaştı."), language),
         };
     }
-    const QJsonValue message = json.value(QLatin1StringView("message"));
-    if (message.isString() && !message.toString().isEmpty())
-        return QuorFeedbackResult::failure(QuorFeedbackError::rejected(message.toString()));
+    const QString message = serverText(json.value(QLatin1StringView("message")).toString());
+    if (!message.isEmpty())
+        return QuorFeedbackResult::failure(QuorFeedbackError::rejected(message));
     return QuorFeedbackResult::failure(QuorFeedbackError::rejected(u"HTTP " % QString::number(statusCode)));
+}
+
+QString QuorFeedbackService::serverText(const QString &text)
+{
+    QString shown;
+    shown.reserve(std::min(text.size(), 4 * maxServerTextCharacters));
+    bool pendingSpace = false;
+    for (const char32_t c : text.toUcs4()) {
+        // Beyond what can be shown no more is looked at (enough to tell that it was cut).
+        if (shown.size() > 4 * maxServerTextCharacters)
+            break;
+        if (QChar::isSpace(c)) {
+            pendingSpace = !shown.isEmpty();
+            continue;
+        }
+        if (QChar::category(c) == QChar::Other_Control || isDirectionalFormatting(c))
+            continue;
+        if (pendingSpace)
+            shown.append(u' ');
+        pendingSpace = false;
+        shown.append(QStringView(QChar::fromUcs4(c)));
+    }
+    if (quorCharacterCount(shown) <= maxServerTextCharacters)
+        return shown;
+    return quorCharacterPrefix(shown, maxServerTextCharacters - 1) % u'…';
 }
 
 void QuorFeedbackService::submit(
@@ -349,6 +395,9 @@ void QuorFeedbackService::submit(
                       .request = std::move(prepared).value(),
                       .language = submission.language,
                       .timeout = submission.timeout,
+                      .deadline = submission.deadline,
                   }),
         context, std::move(completion));
 }
+
+} // namespace swivra

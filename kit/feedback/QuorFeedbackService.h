@@ -18,9 +18,12 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
+namespace swivra {
+
 class DesktopServices;
 class Pasteboard;
-class QObject;
 class QuorFeedbackSession;
 
 using QuorFeedbackResult = QuorResult<QuorFeedbackReceipt, QuorFeedbackError>;
@@ -35,7 +38,15 @@ public:
     // A screenshot of exactly this size is accepted.
     static constexpr qsizetype maxScreenshotBytes = 5'242'880;
     static constexpr int maxScreenshotMegabytes = 5;
+    // How long an exchange may go without any data moving.
     static constexpr std::chrono::milliseconds requestTimeout { 25'000 };
+    // How long a whole exchange may take, however steadily data moves: long enough to send five
+    // screenshots over a slow line.
+    static constexpr std::chrono::milliseconds requestDeadline { 300'000 };
+    // The largest answer read; a longer one fails the submission.
+    static constexpr qsizetype maxResponseBytes = 1'048'576;
+    // Texts of the server's that are shown to the user are cut to this many characters.
+    static constexpr qsizetype maxServerTextCharacters = 300;
     static inline const QString baseURLDefaultsKey = QStringLiteral("com.calderra.feedbackBaseURL");
     static inline const QString baseURLEnvironmentVariable = QStringLiteral("CALDERRA_FEEDBACK_BASE_URL");
     // The default of the base-address setting: the maker's web site, without a trailing slash.
@@ -106,6 +117,8 @@ public:
         QuorFeedbackSession *session = nullptr;
         // How long the exchange may go without any data moving.
         std::chrono::milliseconds timeout = requestTimeout;
+        // How long the whole exchange may take.
+        std::chrono::milliseconds deadline = requestDeadline;
     };
 
     // A submission that passed the checks, ready to be sent.
@@ -118,12 +131,19 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers;
     };
     // The checks in order (e-mail, message, screenshot count, screenshot size, endpoint), then
-    // the boundary, subject, fields and headers.
+    // the boundary, subject, fields and headers. Header values carry no control characters (a line
+    // break in the application's name would start a header of its own): they are left out.
     static QuorResult<PreparedRequest, QuorFeedbackError> prepare(const Submission &submission);
     // What an HTTP answer means: 2xx a receipt (with defaults for what the body lacks), anything
-    // else serverRejected with the body's "message" or "HTTP <status>".
+    // else serverRejected with the body's "message" or "HTTP <status>". The server's texts are
+    // shown to the user, so they are made safe to show first (serverText()).
     static QuorFeedbackResult interpretResponse(
         int statusCode, const QByteArray &body, int screenshotsSent, QuorLanguage language);
+
+    // A text from the server as it may be shown: without control characters and without the
+    // invisible marks that reorder text (bidirectional overrides, embeddings, isolates), white
+    // space runs as one space, and at most maxServerTextCharacters characters ("…" ends a cut).
+    static QString serverText(const QString &text);
 
     // Checks and sends the submission off the calling thread and calls `completion` with the
     // outcome on `context`'s thread (which runs an event loop), never before submit() has
@@ -131,3 +151,5 @@ public:
     static void submit(
         Submission submission, const QObject *context, std::function<void(const QuorFeedbackResult &)> completion);
 };
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <QNetworkAccessManager>
 
+namespace swivra {
+
 QuorFeedbackSession::QuorFeedbackSession()
     : worker(new QObject)
 {
@@ -57,3 +59,5 @@ void QuorFeedbackSession::start(
         },
         Qt::QueuedConnection);
 }
+
+} // namespace swivra

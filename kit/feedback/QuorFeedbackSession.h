@@ -7,6 +7,9 @@
 
 class QNetworkAccessManager;
 class QObject;
+
+namespace swivra {
+
 class QuorFeedbackUpload;
 
 // The HTTP session feedback uploads go through: a thread of its own with an event loop and one
@@ -36,3 +39,5 @@ private:
     QObject *worker = nullptr;
     QNetworkAccessManager *manager = nullptr;
 };
+
+} // namespace swivra

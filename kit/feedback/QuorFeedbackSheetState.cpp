@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+namespace swivra {
+
 QuorFeedbackSheetState::QuorFeedbackSheetState(Options options, QObject *parent)
     : QObject(parent)
     , options(std::move(options))
@@ -219,3 +221,5 @@ void QuorFeedbackSheetState::startAnother()
     setError(std::nullopt);
     setHint(std::nullopt);
 }
+
+} // namespace swivra

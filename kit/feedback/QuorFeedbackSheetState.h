@@ -14,6 +14,8 @@
 #include <chrono>
 #include <optional>
 
+namespace swivra {
+
 class DesktopServices;
 class Pasteboard;
 class QuorFeedbackSession;
@@ -119,3 +121,5 @@ private:
     std::optional<QString> hint;
     std::optional<QuorFeedbackReceipt> sentReceipt;
 };
+
+} // namespace swivra

@@ -1,5 +1,7 @@
 #include "kit/foundation/MemoryUserDefaults.h"
 
+namespace swivra {
+
 std::optional<QVariant> MemoryUserDefaults::value(const QString &key) const
 {
     QMutexLocker locker(&lock);
@@ -20,3 +22,5 @@ void MemoryUserDefaults::removeValue(const QString &key)
     QMutexLocker locker(&lock);
     values.remove(key);
 }
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMutex>
 
+namespace swivra {
+
 // User defaults held in memory: the store of tests and of processes that must not persist.
 class MemoryUserDefaults final : public UserDefaults
 {
@@ -17,3 +19,5 @@ private:
     mutable QMutex lock;
     QHash<QString, QVariant> values;
 };
+
+} // namespace swivra

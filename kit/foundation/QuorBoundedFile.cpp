@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace swivra {
+
 QuorResult<QByteArray, QuorBoundedFileError> QuorBoundedFile::read(const QString &path, qint64 cap)
 {
     using Result = QuorResult<QByteArray, QuorBoundedFileError>;
@@ -27,3 +29,5 @@ QuorResult<QByteArray, QuorBoundedFileError> QuorBoundedFile::read(const QString
         return tooLarge();
     return bytes;
 }
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace swivra {
+
 // Why a bounded read gave nothing.
 struct QuorBoundedFileError
 {
@@ -27,3 +29,5 @@ class QuorBoundedFile
 public:
     static QuorResult<QByteArray, QuorBoundedFileError> read(const QString &path, qint64 cap);
 };
+
+} // namespace swivra

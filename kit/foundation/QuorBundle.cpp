@@ -2,11 +2,14 @@
 
 #include <QFileInfo>
 
-// The resources compiled into the kit library; a static library needs them registered by hand.
+// The resources compiled into the kit library; a static library needs them registered by hand,
+// and the registration must be made outside any namespace.
 static void initBundleResources()
 {
     Q_INIT_RESOURCE(bundle);
 }
+
+namespace swivra {
 
 QuorBundle::QuorBundle(QVariantMap info, QString resourceDirectory)
     : info(std::move(info))
@@ -59,3 +62,5 @@ std::optional<QString> QuorBundle::pathForResource(const QString &name, const QS
         return std::nullopt;
     return path;
 }
+
+} // namespace swivra

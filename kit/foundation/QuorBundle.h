@@ -4,6 +4,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace swivra {
+
 // What an application knows about itself: its information dictionary (version, build, names,
 // identifier under the keys "CFBundleShortVersionString", "CFBundleVersion", "CFBundleDisplayName",
 // "CFBundleName", "CFBundleIdentifier") and the folder its read-only resources live in.
@@ -33,3 +35,5 @@ private:
     QVariantMap info;
     QString resources;
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+namespace swivra {
+
 qsizetype quorCharacterCount(QStringView text)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
@@ -23,3 +25,5 @@ QString quorCharacterPrefix(const QString &text, qsizetype count)
     }
     return text.left(end);
 }
+
+} // namespace swivra

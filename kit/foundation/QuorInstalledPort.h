@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <memory>
 
+namespace swivra {
+
 // One process-wide installed implementation of a port, with a stand-in while none is installed.
 // Reading and replacing are serialised; the returned reference stays valid until the next
 // install, which by contract happens at start-up (and between tests).
@@ -33,3 +35,5 @@ private:
     QMutex lock;
     std::shared_ptr<Port> current = std::make_shared<StandIn>();
 };
+
+} // namespace swivra

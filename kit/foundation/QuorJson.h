@@ -7,6 +7,8 @@
 #include <QJsonValue>
 #include <optional>
 
+namespace swivra {
+
 // The whole number a JSON value holds: absent for non-numbers, fractions and numbers outside
 // the 64-bit range.
 inline std::optional<qint64> quorJsonInteger(const QJsonValue &value)
@@ -31,3 +33,5 @@ inline std::optional<QJsonObject> quorJsonObject(QByteArrayView text)
         return std::nullopt;
     return document.object();
 }
+
+} // namespace swivra

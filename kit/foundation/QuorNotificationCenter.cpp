@@ -1,5 +1,7 @@
 #include "kit/foundation/QuorNotificationCenter.h"
 
+namespace swivra {
+
 QuorNotificationCenter &QuorNotificationCenter::defaultCenter()
 {
     static QuorNotificationCenter center;
@@ -20,3 +22,5 @@ QMetaObject::Connection QuorNotificationCenter::observe(
                 handler(object);
         });
 }
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace swivra {
+
 // The default notification centre: named notifications with an optional object, delivered
 // synchronously on the posting thread to every observer (Qt direct connection semantics for
 // observers on that thread; queued to observers whose context lives on another thread).
@@ -26,3 +28,5 @@ public:
 Q_SIGNALS:
     void notificationPosted(const QString &name, const QVariant &object);
 };
+
+} // namespace swivra

@@ -3,6 +3,8 @@
 #include <QStringView>
 #include <optional>
 
+namespace swivra {
+
 // The case of an enumeration whose rawValue() is `raw`, found among `allCases`.
 template<typename Enum, typename Cases> std::optional<Enum> quorCaseFromRawValue(const Cases &allCases, QStringView raw)
 {
@@ -12,3 +14,5 @@ template<typename Enum, typename Cases> std::optional<Enum> quorCaseFromRawValue
     }
     return std::nullopt;
 }
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 #include <utility>
 #include <variant>
 
+namespace swivra {
+
 // The outcome of a kit operation that can fail for a reason worth telling: a value or an error.
 // (std::expected arrives with C++23; this is the small subset we use.)
 template<typename T, typename E>
@@ -65,3 +67,5 @@ private:
     bool failed = false;
     E err {};
 };
+
+} // namespace swivra

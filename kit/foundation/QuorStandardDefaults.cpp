@@ -4,6 +4,8 @@
 
 #include <QMutex>
 
+namespace swivra {
+
 namespace {
 
 QMutex registryLock;
@@ -41,3 +43,5 @@ std::shared_ptr<UserDefaults> install(std::shared_ptr<UserDefaults> defaults)
 }
 
 } // namespace QuorStandardDefaults
+
+} // namespace swivra

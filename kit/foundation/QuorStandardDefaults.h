@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace swivra {
+
 // The process's standard user defaults. The application installs its persistent store at
 // start-up; until then (and in tests) an in-memory store stands in. Safe from any thread.
 namespace QuorStandardDefaults {
@@ -14,3 +16,5 @@ std::shared_ptr<UserDefaults> shared();
 std::shared_ptr<UserDefaults> install(std::shared_ptr<UserDefaults> defaults);
 
 } // namespace QuorStandardDefaults
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "kit/foundation/QuorInstalledPort.h"
 
+namespace swivra {
+
 namespace {
 
 class RefusingDesktopServices final : public DesktopServices
@@ -37,3 +39,5 @@ std::shared_ptr<DesktopServices> install(std::shared_ptr<DesktopServices> servic
 }
 
 } // namespace QuorStandardDesktopServices
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace swivra {
+
 // The process's desktop services, for the kit's operations that have no object to carry them.
 // The application installs the real port at start-up; until then a stand-in refuses every
 // request (answers false and opens nothing). Safe from any thread.
@@ -15,3 +17,5 @@ std::shared_ptr<DesktopServices> shared();
 std::shared_ptr<DesktopServices> install(std::shared_ptr<DesktopServices> services);
 
 } // namespace QuorStandardDesktopServices
+
+} // namespace swivra

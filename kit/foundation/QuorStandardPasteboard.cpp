@@ -2,6 +2,8 @@
 
 #include "kit/foundation/QuorInstalledPort.h"
 
+namespace swivra {
+
 namespace {
 
 class EmptyPasteboard final : public Pasteboard
@@ -39,3 +41,5 @@ std::shared_ptr<Pasteboard> install(std::shared_ptr<Pasteboard> pasteboard)
 }
 
 } // namespace QuorStandardPasteboard
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace swivra {
+
 // The process's general pasteboard, for the kit's operations that have no object to carry it.
 // The application installs the real port at start-up; until then a stand-in is always empty and
 // drops what is written to it. Install from any thread; use the pasteboard on the main thread.
@@ -15,3 +17,5 @@ std::shared_ptr<Pasteboard> shared();
 std::shared_ptr<Pasteboard> install(std::shared_ptr<Pasteboard> pasteboard);
 
 } // namespace QuorStandardPasteboard
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace swivra {
+
 SettingsUserDefaults::SettingsUserDefaults()
     : settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Calderra"),
           QCoreApplication::applicationName()))
@@ -34,3 +36,5 @@ void SettingsUserDefaults::removeValue(const QString &key)
     settings->remove(key);
     settings->sync();
 }
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace swivra {
+
 // User defaults persisted through QSettings (an INI file under the XDG config home on Linux).
 // Keys are stored verbatim; QSettings' group separator "/" never occurs in reverse-DNS keys.
 class SettingsUserDefaults final : public UserDefaults
@@ -25,3 +27,5 @@ private:
     mutable QMutex lock;
     std::unique_ptr<QSettings> settings;
 };
+
+} // namespace swivra

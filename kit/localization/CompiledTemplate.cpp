@@ -1,5 +1,7 @@
 #include "kit/localization/CompiledTemplate.h"
 
+namespace swivra {
+
 namespace {
 
 QString placeholder(int index)
@@ -99,3 +101,5 @@ std::optional<QString> CompiledTemplate::apply(const GraphemeText &text) const
     values.append(whole.sliced(start, end - start));
     return substitute(targetTemplate, values);
 }
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace swivra {
+
 // A pattern translation: the English pattern with placeholders "{0}", "{1}", ... split into its
 // literal pieces, and the translated pattern that the captured values are put into.
 struct CompiledTemplate
@@ -27,3 +29,5 @@ struct CompiledTemplate
 
     bool operator==(const CompiledTemplate &) const = default;
 };
+
+} // namespace swivra

@@ -3,6 +3,8 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
+namespace swivra {
+
 namespace {
 
 // Below U+0300 every code unit is a character of its own, except a CR LF pair; that covers the
@@ -74,3 +76,5 @@ qsizetype GraphemeText::indexOf(QStringView piece, qsizetype from, qsizetype to)
     }
     return -1;
 }
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace swivra {
+
 // A text seen as user-perceived characters (grapheme clusters), the unit in which template
 // weights, bucket keys and length checks are counted: "é" written as e + combining accent is one
 // character, and a piece of text only matches where it starts and ends on character boundaries.
@@ -36,3 +38,5 @@ private:
     // Offsets of every boundary, 0 and size included; empty when every code unit is a character.
     QList<qsizetype> boundaries;
 };
+
+} // namespace swivra

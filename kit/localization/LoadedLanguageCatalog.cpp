@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace swivra {
+
 namespace {
 
 // The bucket key of a literal: its first or last 3 characters, or all of it when it has exactly 2.
@@ -85,3 +87,5 @@ std::optional<QString> LoadedLanguageCatalog::lookup(const std::optional<QString
         return found;
     return firstMatch(bySuffix, { text.last(3), text.last(2) }, text);
 }
+
+} // namespace swivra

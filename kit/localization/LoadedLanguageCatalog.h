@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 // The translations of one language as read from its packs: exact strings, and pattern templates
 // indexed by the first or last 2-3 characters of their literal text so that a lookup only tries
 // the few templates that can match.
@@ -34,3 +36,5 @@ public:
     QHash<QString, QList<CompiledTemplate>> byPrefix;
     QHash<QString, QList<CompiledTemplate>> bySuffix;
 };
+
+} // namespace swivra

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace swivra {
+
 namespace {
 
 struct LanguageData
@@ -335,3 +337,5 @@ void QuorLanguagePersistenceGuard::lower()
     std::lock_guard locker(lock);
     depth = std::max(depth - 1, 0);
 }
+
+} // namespace swivra

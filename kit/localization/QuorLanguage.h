@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace swivra {
+
 // One of the 37 languages the kit can show. A value type that behaves like an enumeration:
 // `QuorLanguage::de` is a case, `switch (language)` works, and the language's data and the
 // user's language choice are members.
@@ -85,8 +87,6 @@ public:
 
 size_t qHash(QuorLanguage language, size_t seed = 0) noexcept;
 
-Q_DECLARE_METATYPE(QuorLanguage)
-
 // The language choice as the pickers present it: an explicit language, or following the system.
 class QuorLanguageSelection
 {
@@ -124,3 +124,7 @@ private:
     mutable std::mutex lock;
     int depth = 0;
 };
+
+} // namespace swivra
+
+Q_DECLARE_METATYPE(swivra::QuorLanguage)

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace swivra {
+
 QuorLocalizationLocations QuorLocalizationLocations::platform()
 {
     QuorLocalizationLocations locations;
@@ -17,3 +19,5 @@ QuorLocalizationLocations QuorLocalizationLocations::platform()
     locations.developmentDirectory = QStringLiteral(SWIVRA_KIT_SOURCE_DIR "/Resources/Localizations");
     return locations;
 }
+
+} // namespace swivra

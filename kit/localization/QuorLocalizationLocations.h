@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace swivra {
+
 // The fixed folders a translation store searches for packs (its registered folders come first).
 // Absolute local paths; an empty path means the folder does not exist on this system.
 struct QuorLocalizationLocations
@@ -20,3 +22,5 @@ struct QuorLocalizationLocations
 
     bool operator==(const QuorLocalizationLocations &) const = default;
 };
+
+} // namespace swivra

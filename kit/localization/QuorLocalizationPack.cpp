@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+namespace swivra {
+
 namespace {
 
 QJsonObject toObject(const QHash<QString, QString> &map)
@@ -89,3 +91,5 @@ std::optional<QHash<QString, QString>> quorLocalizationStringsFromJson(const QJs
     }
     return strings;
 }
+
+} // namespace swivra

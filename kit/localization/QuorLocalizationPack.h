@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace swivra {
+
 // The translation pack file: a JSON object. Every key is optional when decoding; keys not listed
 // here are ignored. `code`, `nativeName`, `englishName` and `isRTL` are informational.
 struct QuorLocalizationPack
@@ -30,3 +32,5 @@ std::optional<QuorLocalizationPack> quorLocalizationPackFromJson(const QJsonObje
 
 // Decodes a flat object of string to string; none when any value is not a string.
 std::optional<QHash<QString, QString>> quorLocalizationStringsFromJson(const QJsonObject &object);
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace swivra {
+
 QString QuorLocalizationPackError::message(QuorLanguage language) const
 {
     const QString name = QFileInfo(path).fileName();
@@ -23,3 +25,5 @@ QString QuorLocalizationPackError::message(QuorLanguage language) const
     }
     return QString();
 }
+
+} // namespace swivra

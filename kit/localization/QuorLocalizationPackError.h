@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace swivra {
+
 // Why a translation pack given to QuorLocalizationStore::loadJSONPack() was refused.
 struct QuorLocalizationPackError
 {
@@ -26,3 +28,5 @@ struct QuorLocalizationPackError
 
     bool operator==(const QuorLocalizationPackError &) const = default;
 };
+
+} // namespace swivra

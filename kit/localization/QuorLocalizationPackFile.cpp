@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace swivra {
+
 namespace {
 
 using Error = QuorLocalizationPackError;
@@ -89,3 +91,5 @@ QuorResult<QHash<QString, QString>, Error> QuorLocalizationPackFile::customOverr
     return Result::failure(
         { Error::Kind::jsonDecoding, path, QStringLiteral("neither an object of texts nor a translation pack") });
 }
+
+} // namespace swivra

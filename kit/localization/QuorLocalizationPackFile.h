@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace swivra {
+
 // Reading and decoding translation pack files. Packs come from folders anyone with the user's
 // rights can write, so every step is bounded: only regular files are read, at most
 // `maximumBytes` are read or decompressed, and malformed contents are refused as values.
@@ -39,3 +41,5 @@ public:
     static QuorResult<QHash<QString, QString>, QuorLocalizationPackError> customOverrides(
         const QByteArray &json, const QString &path = QString());
 };
+
+} // namespace swivra

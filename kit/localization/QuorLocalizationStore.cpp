@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace swivra {
+
 namespace {
 
 QString sharedSuiteFolder(const QString &applicationSupport)
@@ -214,3 +216,5 @@ QHash<QString, QString> QuorLocalizationStore::customOverrides() const
     QMutexLocker locker(&lock);
     return overrides;
 }
+
+} // namespace swivra

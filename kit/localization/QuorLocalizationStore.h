@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 // The translation store behind quorText(): custom overrides that win in every language, and the
 // catalogs of the languages other than English and Turkish, read from translation packs
 // ("<code>.json.lzfse" or "<code>.json") in the candidate folders, loaded lazily and cached per
@@ -81,3 +83,5 @@ private:
     QHash<QString, std::shared_ptr<const LoadedLanguageCatalog>> loadedCatalogs;
     QStringList extraDirectories;
 };
+
+} // namespace swivra

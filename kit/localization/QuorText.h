@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace swivra {
+
 // Resolves a user-visible text written in English and Turkish for a language: custom overrides
 // first, then English or Turkish directly, then the language's catalog (and its fallback
 // parent's), then English. Never fails; safe from any thread.
@@ -16,3 +18,5 @@ inline QString quorText(const QString &en, const QString &tr, QuorLanguage langu
 {
     return quorText(en, tr, std::nullopt, language);
 }
+
+} // namespace swivra

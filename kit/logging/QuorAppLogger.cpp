@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdio>
 
+namespace swivra {
+
 namespace {
 
 QMutex registryLock;
@@ -266,3 +268,5 @@ void QuorAppLogger::revealInFinder(DesktopServices &workspace) const
     else
         workspace.revealInFileManager(logDirectoryPath);
 }
+
+} // namespace swivra

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+namespace swivra {
+
 class DesktopServices;
 
 // The application's diagnostic log: one JSON line per entry in a size-capped, rotating file
@@ -102,3 +104,5 @@ private:
     const std::unique_ptr<QLoggingCategory> osLogger;
     mutable QMutex lock;
 };
+
+} // namespace swivra

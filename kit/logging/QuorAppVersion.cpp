@@ -2,6 +2,8 @@
 
 #include "kit/release/QuorSemVer.h"
 
+namespace swivra {
+
 QString QuorAppVersion::tag() const
 {
     return u'v' % shortVersion;
@@ -30,3 +32,5 @@ QuorAppVersion QuorAppVersion::current()
 {
     return current(QuorBundle::main(), QStringLiteral("1.0.0"), QStringLiteral("100"));
 }
+
+} // namespace swivra

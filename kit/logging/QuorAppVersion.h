@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace swivra {
+
 // The version stamp of a running application, carried by every log entry.
 struct QuorAppVersion
 {
@@ -28,3 +30,5 @@ struct QuorAppVersion
 
     friend bool operator==(const QuorAppVersion &, const QuorAppVersion &) = default;
 };
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <QHashFunctions>
 #include <QJsonDocument>
 
+namespace swivra {
+
 QJsonObject QuorLogEntry::toJson() const
 {
     return QJsonObject {
@@ -67,3 +69,5 @@ size_t qHash(const QuorLogEntry &entry, size_t seed) noexcept
     return qHashMulti(seed, entry.id, entry.timestamp, static_cast<int>(entry.level), entry.category, entry.message,
         entry.version, entry.build);
 }
+
+} // namespace swivra

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace swivra {
+
 // One line of the runtime log.
 struct QuorLogEntry
 {
@@ -32,3 +34,5 @@ struct QuorLogEntry
 };
 
 size_t qHash(const QuorLogEntry &entry, size_t seed = 0) noexcept;
+
+} // namespace swivra

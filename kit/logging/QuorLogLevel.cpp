@@ -2,6 +2,8 @@
 
 #include "kit/foundation/QuorRawValue.h"
 
+namespace swivra {
+
 QString rawValue(QuorLogLevel level)
 {
     static constexpr const char *rawValues[] = { "debug", "info", "warn", "error" };
@@ -17,3 +19,5 @@ std::optional<QuorLogLevel> quorLogLevelFromRawValue(QStringView raw)
 {
     return quorCaseFromRawValue<QuorLogLevel>(quorLogLevelAllCases, raw);
 }
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+namespace swivra {
+
 // The severity of a log entry, ordered from debug (lowest) to error (highest).
 enum class QuorLogLevel : unsigned char { debug, info, warn, error };
 
@@ -16,3 +18,5 @@ QString rawValue(QuorLogLevel level);
 // The upper-cased raw value: "DEBUG", "INFO", "WARN", "ERROR".
 QString label(QuorLogLevel level);
 std::optional<QuorLogLevel> quorLogLevelFromRawValue(QStringView raw);
+
+} // namespace swivra

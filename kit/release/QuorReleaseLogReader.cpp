@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace swivra {
+
 namespace QuorReleaseLogReader {
 
 QList<QuorReleaseLogRecord> records(QByteArrayView content, const std::optional<QString> &forApp)
@@ -44,3 +46,5 @@ QList<QuorReleaseLogRecord> loadBundled(const std::optional<QString> &forApp, co
 }
 
 } // namespace QuorReleaseLogReader
+
+} // namespace swivra

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace swivra {
+
 // Reads the release history, newest release first. Never fails: a missing or unreadable file
 // and lines that are not records give fewer records.
 namespace QuorReleaseLogReader {
@@ -21,3 +23,5 @@ QList<QuorReleaseLogRecord> loadBundled(const std::optional<QString> &forApp, co
 QList<QuorReleaseLogRecord> records(QByteArrayView content, const std::optional<QString> &forApp);
 
 } // namespace QuorReleaseLogReader
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+namespace swivra {
+
 namespace {
 
 // One JSON value in compact form, as it appears inside a document.
@@ -190,3 +192,5 @@ std::optional<QuorReleaseLogRecord> QuorReleaseLogRecord::fromJsonLine(QByteArra
     const auto object = quorJsonObject(line);
     return object ? fromJson(*object) : std::nullopt;
 }
+
+} // namespace swivra

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace swivra {
+
 // One release of the release history: one JSON line of "release-log.jsonl".
 struct QuorReleaseLogRecord
 {
@@ -47,3 +49,5 @@ struct QuorReleaseLogRecord
 
     friend bool operator==(const QuorReleaseLogRecord &, const QuorReleaseLogRecord &) = default;
 };
+
+} // namespace swivra

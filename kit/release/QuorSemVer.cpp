@@ -5,6 +5,8 @@
 #include <QHashFunctions>
 #include <limits>
 
+namespace swivra {
+
 namespace {
 
 std::optional<qint64> parseComponent(QStringView part)
@@ -23,9 +25,11 @@ std::optional<qint64> parseComponent(QStringView part)
     return value;
 }
 
-qint64 incremented(qint64 value)
+std::optional<qint64> incremented(qint64 value)
 {
-    return value == std::numeric_limits<qint64>::max() ? value : value + 1;
+    if (value == std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return value + 1;
 }
 
 } // namespace
@@ -58,19 +62,28 @@ QString QuorSemVer::description() const
     return QString::number(major) % u'.' % QString::number(minor) % u'.' % QString::number(patch);
 }
 
-QuorSemVer QuorSemVer::bumped(QuorVersionBumpKind kind) const
+QuorResult<QuorSemVer, QuorSemVerError> QuorSemVer::bumped(QuorVersionBumpKind kind) const
 {
+    std::optional<QuorSemVer> next;
     switch (kind) {
     case QuorVersionBumpKind::build:
         return *this;
     case QuorVersionBumpKind::patch:
-        return { major, minor, incremented(patch) };
+        if (const auto raised = incremented(patch))
+            next = QuorSemVer { major, minor, *raised };
+        break;
     case QuorVersionBumpKind::minor:
-        return { major, incremented(minor), 0 };
+        if (const auto raised = incremented(minor))
+            next = QuorSemVer { major, *raised, 0 };
+        break;
     case QuorVersionBumpKind::major:
-        return { incremented(major), 0, 0 };
+        if (const auto raised = incremented(major))
+            next = QuorSemVer { *raised, 0, 0 };
+        break;
     }
-    return *this;
+    if (!next)
+        return QuorResult<QuorSemVer, QuorSemVerError>::failure(QuorSemVerError::outOfRange(kind, description()));
+    return *next;
 }
 
 QuorResult<void, QuorSemVerError> QuorSemVer::validateTransition(
@@ -79,7 +92,10 @@ QuorResult<void, QuorSemVerError> QuorSemVer::validateTransition(
     using Result = QuorResult<void, QuorSemVerError>;
     if (to < from)
         return Result::failure(QuorSemVerError::downgrade(from.description(), to.description()));
-    if (to == from.bumped(kind))
+    const auto bump = from.bumped(kind);
+    if (!bump)
+        return Result::failure(QuorSemVerError::outOfRange(kind, from.description(), to.description()));
+    if (to == *bump)
         return {};
     // Both sides are non-negative, so the differences cannot overflow.
     const auto distance = [](qint64 a, qint64 b) { return a > b ? a - b : b - a; };
@@ -114,3 +130,5 @@ size_t qHash(const QuorSemVer &version, size_t seed) noexcept
 {
     return qHashMulti(seed, version.major, version.minor, version.patch);
 }
+
+} // namespace swivra

@@ -9,6 +9,8 @@
 #include <compare>
 #include <optional>
 
+namespace swivra {
+
 // A semantic version MAJOR.MINOR.PATCH (no pre-release or build parts), ordered by its numbers.
 class QuorSemVer
 {
@@ -26,10 +28,11 @@ public:
     // "1.2.3"
     QString description() const;
     // build: unchanged; patch +1; minor +1 with patch 0; major +1 with minor and patch 0.
-    // A number at its largest stays there rather than overflowing.
-    QuorSemVer bumped(QuorVersionBumpKind kind) const;
+    // Fails with bumpOutOfRange when the number to raise is already the largest one.
+    QuorResult<QuorSemVer, QuorSemVerError> bumped(QuorVersionBumpKind kind) const;
 
-    // The release policy: never backwards, one step of the requested kind at a time.
+    // The release policy: never backwards, one step of the requested kind at a time. A bump that
+    // cannot be made from `from` is refused with bumpOutOfRange (after the downgrade check).
     static QuorResult<void, QuorSemVerError> validateTransition(
         const QuorSemVer &from, const QuorSemVer &to, QuorVersionBumpKind kind);
 
@@ -42,3 +45,5 @@ public:
 };
 
 size_t qHash(const QuorSemVer &version, size_t seed = 0) noexcept;
+
+} // namespace swivra

@@ -1,5 +1,7 @@
 #include "kit/release/QuorSemVerError.h"
 
+namespace swivra {
+
 QString QuorSemVerError::localizedDescription() const
 {
     switch (kind) {
@@ -12,6 +14,10 @@ QString QuorSemVerError::localizedDescription() const
             % u". Only +1 increments are permitted.";
     case unexpectedBumpKind:
         return u"Transition " % from % u" -> " % to % u" does not match requested '" % rawValue(expected) % u"' bump.";
+    case bumpOutOfRange:
+        return u"Version " % from % u" cannot take a '" % rawValue(expected) % u"' bump: the number is at its largest.";
     }
     return {};
 }
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "kit/foundation/QuorRawValue.h"
 
+namespace swivra {
+
 QString rawValue(QuorVersionBumpKind kind)
 {
     static constexpr const char *rawValues[] = { "build", "patch", "minor", "major" };
@@ -12,3 +14,5 @@ std::optional<QuorVersionBumpKind> quorVersionBumpKindFromRawValue(QStringView r
 {
     return quorCaseFromRawValue<QuorVersionBumpKind>(quorVersionBumpKindAllCases, raw);
 }
+
+} // namespace swivra

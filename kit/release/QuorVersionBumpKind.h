@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+namespace swivra {
+
 // The kind of step a release takes from the version before it.
 enum class QuorVersionBumpKind : unsigned char { build, patch, minor, major };
 
@@ -14,3 +16,5 @@ inline constexpr std::array<QuorVersionBumpKind, 4> quorVersionBumpKindAllCases 
 // "build", "patch", "minor", "major".
 QString rawValue(QuorVersionBumpKind kind);
 std::optional<QuorVersionBumpKind> quorVersionBumpKindFromRawValue(QStringView raw);
+
+} // namespace swivra

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+namespace swivra {
+
 QuorVersionLogsViewState::QuorVersionLogsViewState(Options options, QObject *parent)
     : QObject(parent)
     , options(std::move(options))
@@ -71,3 +73,5 @@ DesktopServices &QuorVersionLogsViewState::workspace() const
 {
     return options.workspace ? *options.workspace : QuorStandardDesktopServices::get();
 }
+
+} // namespace swivra

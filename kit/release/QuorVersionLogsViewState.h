@@ -9,6 +9,8 @@
 #include <QObject>
 #include <memory>
 
+namespace swivra {
+
 class DesktopServices;
 class Pasteboard;
 
@@ -74,3 +76,5 @@ private:
     QList<QuorReleaseLogRecord> releaseRecords;
     bool copied = false;
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace swivra {
+
 // Whether the version-and-logs sheet is shown; the version badge toggles it.
 class QuorVersionSheetState : public QObject
 {
@@ -27,3 +29,5 @@ Q_SIGNALS:
 private:
     bool presented = false;
 };
+
+} // namespace swivra

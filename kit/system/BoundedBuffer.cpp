@@ -1,5 +1,7 @@
 #include "kit/system/BoundedBuffer.h"
 
+namespace swivra {
+
 BoundedBuffer::BoundedBuffer(bool keepFullStdout, qsizetype tailLimit)
     : keepFullStdout(keepFullStdout)
     , tailLimit(qMax<qsizetype>(tailLimit, 1))
@@ -43,3 +45,5 @@ QByteArray BoundedBuffer::tail(const QByteArray &buffer) const
 {
     return buffer.size() > tailLimit ? buffer.last(tailLimit) : buffer;
 }
+
+} // namespace swivra

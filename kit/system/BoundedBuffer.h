@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+namespace swivra {
+
 // The output a process run keeps: standard error always as its last `tailLimit` bytes, standard
 // output the same unless all of it is kept. Used by one thread at a time (the runner's), so it
 // needs no lock.
@@ -33,3 +35,5 @@ private:
     QByteArray outBytes;
     QByteArray errBytes;
 };
+
+} // namespace swivra

@@ -2,13 +2,64 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+ChildProcess::ChildProcess(pid_t pid)
+    : pid(pid)
+    , notice(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{ }
+
+ChildProcess::~ChildProcess()
+{
+    if (notice >= 0)
+        ::close(notice);
+}
+
+void ChildProcess::signalGroup(int signal)
+{
+    if (!exitCode)
+        ::kill(-pid, signal);
+}
+
+namespace swivra {
 
 void ChildProcess::terminate()
 {
     QMutexLocker locker(&lock);
-    if (!exitCode)
-        ::kill(-pid, SIGTERM);
+    signalGroup(SIGTERM);
+    if (!terminating && notice >= 0) {
+        const eventfd_t one = 1;
+        while (::write(notice, &one, sizeof one) < 0 && errno == EINTR) { }
+    }
+    terminating = true;
+}
+
+void ChildProcess::kill()
+{
+    QMutexLocker locker(&lock);
+    signalGroup(SIGKILL);
+}
+
+bool ChildProcess::terminationRequested() const
+{
+    QMutexLocker locker(&lock);
+    return terminating;
+}
+
+bool ChildProcess::hasExited() const
+{
+    QMutexLocker locker(&lock);
+    if (exitCode)
+        return true;
+    siginfo_t info {};
+    int result;
+    do {
+        result = ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    } while (result < 0 && errno == EINTR);
+    // An error means the child is gone from this process's view (reaped elsewhere).
+    return result < 0 || info.si_pid == pid;
 }
 
 std::optional<qint32> ChildProcess::tryReap()
@@ -42,3 +93,5 @@ qint32 ChildProcess::reap()
     while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) { }
     return tryReap().value_or(-1);
 }
+
+} // namespace swivra

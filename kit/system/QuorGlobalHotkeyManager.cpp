@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace swivra {
+
 QuorGlobalHotkeyManager::QuorGlobalHotkeyManager(HotkeyHost &host, MainThreadPoster postToMainThread)
     : host(host)
     , postToMainThread(std::move(postToMainThread))
@@ -79,3 +81,5 @@ HotkeyEventResult QuorGlobalHotkeyManager::dispatch(const HotkeyEvent &event)
     });
     return HotkeyEventResult::handled;
 }
+
+} // namespace swivra

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 // System-wide hot keys with an action each. Main thread only.
 //
 // Creating the manager installs one handler on the host; pressing a registered hot key posts its
@@ -56,3 +58,5 @@ private:
     MainThreadPoster postToMainThread;
     std::shared_ptr<State> state = std::make_shared<State>();
 };
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace swivra {
+
 namespace {
 
 std::optional<quint32> unsignedField(const QJsonObject &object, QLatin1StringView key)
@@ -44,3 +46,5 @@ std::optional<QuorHotkeyDescriptor> quorHotkeyDescriptorFromJson(const QJsonValu
         return std::nullopt;
     return QuorHotkeyDescriptor { *keyCode, *modifiers };
 }
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <optional>
 
+namespace swivra {
+
 // A global shortcut: a virtual key code and a Carbon-layout modifier mask (HotkeyHost's bits).
 struct QuorHotkeyDescriptor
 {
@@ -26,3 +28,5 @@ size_t qHash(const QuorHotkeyDescriptor &descriptor, size_t seed = 0) noexcept;
 // in an unsigned 32-bit value; anything else is absent.
 QJsonObject toJson(const QuorHotkeyDescriptor &descriptor);
 std::optional<QuorHotkeyDescriptor> quorHotkeyDescriptorFromJson(const QJsonValue &json);
+
+} // namespace swivra

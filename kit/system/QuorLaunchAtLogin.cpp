@@ -4,6 +4,8 @@
 
 #include <QLoggingCategory>
 
+namespace swivra {
+
 namespace {
 
 class NoLoginItem final : public LoginItem
@@ -46,3 +48,5 @@ std::shared_ptr<LoginItem> QuorLaunchAtLogin::install(std::shared_ptr<LoginItem>
 {
     return installed().install(std::move(loginItem));
 }
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace swivra {
+
 // Starting the application at login, through the installed LoginItem port. The state lives in
 // the system; until the application installs a port it is never enabled and cannot be changed.
 // Called on the main thread.
@@ -20,3 +22,5 @@ public:
     // Replaces the installed port (null restores "not available"); returns the previous one.
     static std::shared_ptr<LoginItem> install(std::shared_ptr<LoginItem> loginItem);
 };
+
+} // namespace swivra

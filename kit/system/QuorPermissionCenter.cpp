@@ -3,6 +3,8 @@
 #include "kit/foundation/QuorInstalledPort.h"
 #include "kit/foundation/QuorStandardDesktopServices.h"
 
+namespace swivra {
+
 namespace {
 
 class NothingGranted final : public Permissions
@@ -39,3 +41,5 @@ std::shared_ptr<Permissions> QuorPermissionCenter::install(std::shared_ptr<Permi
 {
     return installed().install(std::move(permissions));
 }
+
+} // namespace swivra

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace swivra {
+
 // The privacy permissions the application needs, asked of the installed Permissions port, and
 // the way to their settings panes through the installed desktop services. Until the application
 // installs a port, nothing is granted. Called on the main thread.
@@ -24,3 +26,5 @@ public:
     // Replaces the installed port (null restores "nothing granted"); returns the previous one.
     static std::shared_ptr<Permissions> install(std::shared_ptr<Permissions> permissions);
 };
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "kit/system/ChildProcess.h"
 
+namespace swivra {
+
 void QuorProcessCancellation::cancel()
 {
     QMutexLocker locker(&lock);
@@ -23,3 +25,5 @@ void QuorProcessCancellation::attach(const std::shared_ptr<ChildProcess> &child)
     if (cancelled)
         child->terminate();
 }
+
+} // namespace swivra

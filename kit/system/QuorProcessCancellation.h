@@ -3,11 +3,14 @@
 #include <QMutex>
 #include <memory>
 
+namespace swivra {
+
 class ChildProcess;
 
 // Cancels a process run from any thread. Cancelled before the run starts, nothing is launched;
-// cancelled during the run, the tool (and what it started) is asked to terminate, and the run
-// answers `cancelled` once it has exited. Cancelling is final.
+// cancelled during the run, the tool (and what it started) is asked to terminate, is killed when
+// it has not exited within the run's grace period, and the run answers `cancelled` once it has
+// exited. Cancelling is final and never waits.
 class QuorProcessCancellation
 {
 public:
@@ -27,3 +30,5 @@ private:
     bool cancelled = false;
     std::weak_ptr<ChildProcess> process;
 };
+
+} // namespace swivra

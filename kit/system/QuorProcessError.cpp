@@ -2,6 +2,8 @@
 
 #include "kit/localization/QuorText.h"
 
+namespace swivra {
+
 QuorProcessError QuorProcessError::binaryNotFound(QString name)
 {
     QuorProcessError error;
@@ -61,3 +63,5 @@ QString QuorProcessError::description(QuorLanguage language) const
     }
     return {};
 }
+
+} // namespace swivra

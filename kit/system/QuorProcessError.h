@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace swivra {
+
 // Why running a tool did not give a result, with a description in the user's language.
 class QuorProcessError
 {
@@ -39,3 +41,5 @@ public:
 
     friend bool operator==(const QuorProcessError &, const QuorProcessError &) = default;
 };
+
+} // namespace swivra

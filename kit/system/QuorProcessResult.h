@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace swivra {
+
 // What a finished tool left behind: its termination status and the captured bytes of its two
 // output streams (each the last 32 KiB unless the run asked for all of standard output).
 //
@@ -22,3 +24,5 @@ struct QuorProcessResult
 
     friend bool operator==(const QuorProcessResult &, const QuorProcessResult &) = default;
 };
+
+} // namespace swivra

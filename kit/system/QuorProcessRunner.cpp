@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
@@ -19,6 +22,8 @@
 #include <vector>
 
 extern char **environ;
+
+namespace swivra {
 
 namespace {
 
@@ -131,13 +136,15 @@ struct SpawnSettings
     posix_spawnattr_t attributes;
 };
 
-// Reaps the child whatever way run() is left, so no zombie stays behind.
+// Reaps the child whatever way run() is left, so no zombie stays behind. Left early (an output
+// handler threw), nobody waits for the tool's answer any more: it is killed, not asked, so that a
+// tool that ignores SIGTERM cannot hold the caller.
 struct ReapOnExit
 {
     ~ReapOnExit()
     {
         if (!child->tryReap()) {
-            child->terminate();
+            child->kill();
             child->reap();
         }
     }
@@ -304,20 +311,35 @@ QuorResult<Launched, QuorProcessError> launch(
     return Launched { std::make_shared<ChildProcess>(pid), std::move(outPipe.readEnd), std::move(errPipe.readEnd) };
 }
 
-// Reads both streams as their bytes arrive until the child exits, then what they still hold;
-// answers the child's exit code.
-qint32 collect(ChildProcess &child, std::array<Stream, 2> &streams, BoundedBuffer &buffer,
-    const QuorProcessRunner::OutputHandler &onOutput)
+// Milliseconds from now until `deadline`, rounded up so that a wake-up never comes early.
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
 {
+    using namespace std::chrono;
+    const auto left = ceil<milliseconds>(deadline - steady_clock::now()).count();
+    return int(std::clamp<decltype(left)>(left, 0, std::numeric_limits<int>::max()));
+}
+
+// Reads both streams as their bytes arrive until the child exits, then what they still hold;
+// answers the child's exit code. Once the child is asked to terminate, it has `grace` to exit
+// before its whole group is killed; and when it does exit, whatever it left running in its group
+// is killed with it, so a cancelled run leaves nothing behind.
+qint32 collect(ChildProcess &child, std::array<Stream, 2> &streams, BoundedBuffer &buffer,
+    const QuorProcessRunner::OutputHandler &onOutput, std::chrono::milliseconds grace)
+{
+    using Clock = std::chrono::steady_clock;
     std::vector<char> scratch(64 * 1024);
     // Exit is noticed through a process descriptor where the kernel has them, else by looking
     // again every 50 ms; either way, not by waiting for the pipes to end.
     const UniqueFd exitNotice(int(::syscall(SYS_pidfd_open, child.pid, 0)));
+    const int terminationNotice = child.terminationNotice();
+    constexpr int lookAgainMs = 50;
 
+    std::optional<Clock::time_point> killAt;
+    bool killed = false;
     std::optional<qint32> exitCode;
     while (!exitCode) {
-        std::array<pollfd, 3> watched {};
-        std::array<Stream *, 3> watchedStream {};
+        std::array<pollfd, 4> watched {};
+        std::array<Stream *, 4> watchedStream {};
         nfds_t count = 0;
         for (auto &stream : streams) {
             if (stream.fd.isValid()) {
@@ -328,7 +350,18 @@ qint32 collect(ChildProcess &child, std::array<Stream, 2> &streams, BoundedBuffe
         const nfds_t exitSlot = count;
         if (exitNotice.isValid())
             watched[count++] = { exitNotice.get(), POLLIN, 0 };
-        if (::poll(watched.data(), count, exitNotice.isValid() ? -1 : 50) < 0) {
+        // Watched until the request is seen; the flag says the rest.
+        if (!killAt && terminationNotice >= 0)
+            watched[count++] = { terminationNotice, POLLIN, 0 };
+
+        int timeout = -1;
+        if (!exitNotice.isValid() || (!killAt && terminationNotice < 0))
+            timeout = lookAgainMs;
+        if (killAt && !killed) {
+            const int untilKill = millisecondsUntil(*killAt);
+            timeout = timeout < 0 ? untilKill : std::min(timeout, untilKill);
+        }
+        if (::poll(watched.data(), count, timeout) < 0) {
             if (errno == EINTR)
                 continue;
             // Polling itself failed: stop reading (a tool blocked on a full pipe then gets
@@ -341,8 +374,21 @@ qint32 collect(ChildProcess &child, std::array<Stream, 2> &streams, BoundedBuffe
             if (watched[i].revents != 0)
                 watchedStream[i]->readOnce(scratch, qsizetype(scratch.size()), buffer, onOutput);
         }
-        if (!exitNotice.isValid() || watched[exitSlot].revents != 0)
+        const bool terminating = child.terminationRequested();
+        if (terminating && !killAt)
+            killAt = Clock::now() + grace;
+        const bool exited = exitNotice.isValid() ? watched[exitSlot].revents != 0 : child.hasExited();
+        if (exited) {
+            // The exited child still holds its group id until it is reaped, so this reaches only
+            // what it left behind.
+            if (terminating)
+                child.kill();
             exitCode = child.tryReap();
+        } else if (killAt && !killed && Clock::now() >= *killAt) {
+            // Its exit follows and is noticed like any other.
+            child.kill();
+            killed = true;
+        }
     }
     for (auto &stream : streams)
         stream.drainAvailable(scratch, buffer, onOutput);
@@ -375,9 +421,11 @@ QuorResult<QuorProcessResult, QuorProcessError> QuorProcessRunner::run(const Par
         Stream { std::move(launched.value().out), &BoundedBuffer::appendOut, {} },
         Stream { std::move(launched.value().err), &BoundedBuffer::appendErr, {} },
     };
-    const qint32 exitCode = collect(*child, streams, buffer, parameters.onOutput);
+    const qint32 exitCode = collect(*child, streams, buffer, parameters.onOutput, parameters.cancelGracePeriod);
 
     if (parameters.cancellation && parameters.cancellation->isCancelled())
         return Result::failure(QuorProcessError::cancelled());
     return QuorProcessResult { exitCode, buffer.out(), buffer.err() };
 }
+
+} // namespace swivra

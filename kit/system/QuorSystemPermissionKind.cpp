@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace swivra {
+
 namespace {
 
 struct KindData
@@ -70,3 +72,5 @@ QUrl settingsURL(QuorSystemPermissionKind kind)
     return QUrl(QLatin1StringView("x-apple.systempreferences:com.apple.preference.security?")
         + QLatin1StringView(dataOf(kind).paneAnchor));
 }
+
+} // namespace swivra

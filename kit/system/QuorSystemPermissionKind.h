@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+namespace swivra {
+
 // A privacy permission the system grants per application; each has its own settings pane.
 enum class QuorSystemPermissionKind {
     accessibility,
@@ -27,3 +29,5 @@ QString rawValue(QuorSystemPermissionKind kind);
 std::optional<QuorSystemPermissionKind> quorSystemPermissionKindFromRawValue(QStringView rawValue);
 // The address of the privacy pane that grants this permission.
 QUrl settingsURL(QuorSystemPermissionKind kind);
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+namespace swivra {
+
 namespace {
 
 // The length of a character cut off at the end of `bytes`: its lead byte and the continuation
@@ -43,3 +45,5 @@ std::optional<QString> Utf8ChunkAssembler::take(QByteArrayView chunk)
         return std::nullopt;
     return text;
 }
+
+} // namespace swivra

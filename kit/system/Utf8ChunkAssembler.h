@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace swivra {
+
 // Turns the chunks read from one output stream into the texts worth reporting live. A chunk is
 // reported only when it is valid UTF-8; a chunk that is not is skipped whole. A character whose
 // bytes a read split in two is held back (at most three bytes) and completed by the next chunk,
@@ -18,3 +20,5 @@ public:
 private:
     QByteArray pending;
 };
+
+} // namespace swivra

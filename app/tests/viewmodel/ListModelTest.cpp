@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 TabWindowItem window(quint32 number, const QString &title = QStringLiteral("t"))

@@ -9,6 +9,8 @@
 #include <QMetaProperty>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 const QString grantedToast = QStringLiteral("Accessibility active — global ⌥Tab & Dock preview are live!");

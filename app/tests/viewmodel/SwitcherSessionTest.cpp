@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 // Three applications with one window each, the first frontmost: the list reads One, Two, Three.

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+using namespace swivra;
+
 // Records what the view model asks of the switcher panel.
 class RecordingSwitcherOverlay final : public AltTabOverlayController
 {

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 std::optional<TabWindowItem> windowTitled(const TabStudioViewModel &vm, const QString &title)

@@ -8,6 +8,8 @@
 #include <numeric>
 #include <thread>
 
+using namespace swivra;
+
 namespace {
 
 TEST(DrainableExecutor, RunsQueuedWorkInOrderOnlyWhenAsked)

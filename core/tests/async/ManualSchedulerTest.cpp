@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using namespace swivra;
+
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace swivra;
+
 using namespace std::chrono_literals;
 
 namespace {

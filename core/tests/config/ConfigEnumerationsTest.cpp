@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 TEST(SwitcherAppearanceStyle, CasesAndTheirTexts)

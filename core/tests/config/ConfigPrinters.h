@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+using namespace swivra;
+
 // Failure messages show the values as the store writes them (found by argument-dependent lookup).
 inline void PrintTo(const SwivraConfig &config, std::ostream *os)
 {

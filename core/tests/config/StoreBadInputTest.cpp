@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace swivra;
+
 namespace {
 
 QByteArray nested(int depth, const QByteArray &open, const QByteArray &close)

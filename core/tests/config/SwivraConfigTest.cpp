@@ -6,6 +6,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 TEST(SwivraConfig, DefaultsAreTheDocumentedValues)

@@ -12,6 +12,8 @@
 #include <sys/resource.h>
 #include <thread>
 
+using namespace swivra;
+
 namespace {
 
 class TabConfigStoreTest : public ::testing::Test

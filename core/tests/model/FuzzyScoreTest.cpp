@@ -5,6 +5,8 @@
 #include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 using namespace Qt::StringLiterals;

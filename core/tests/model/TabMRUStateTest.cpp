@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 // Readable failure messages (found by argument-dependent lookup, hence outside the namespace).
 void PrintTo(const TabMRUState &state, std::ostream *os)
 {

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 using namespace Qt::StringLiterals;

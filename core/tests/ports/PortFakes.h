@@ -17,6 +17,8 @@
 #include <atomic>
 #include <map>
 
+using namespace swivra;
+
 // Imitates an accessibility tree: elements are numbered nodes with attribute maps.
 class FakeAccessibility final : public Accessibility
 {

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 using namespace std::chrono_literals;
 
 namespace {

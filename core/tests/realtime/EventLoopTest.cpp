@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using namespace swivra;
+
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 using LabelledCase::PrintTo;

@@ -11,6 +11,8 @@
 #include <ostream>
 #include <thread>
 
+using namespace swivra;
+
 using Case = AltTabTapAction::Case;
 
 void PrintTo(const AltTabTapAction &action, std::ostream *os)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 using LabelledCase::PrintTo;
@@ -59,6 +61,9 @@ TEST(ScreenGeometry, PrimaryHeightPrefersTheDisplayAtTheOrigin)
     EXPECT_EQ(ScreenGeometry::primaryHeight(QList<QRectF> {}, 768), 768);
     EXPECT_EQ(ScreenGeometry::primaryHeight(QList<QRectF> { { -1920, 0, 1920, 1200 }, { 0, 0, 1440, 900 } }), 900);
     EXPECT_EQ(ScreenGeometry::primaryHeight(QList<QRectF> { { 100, 0, 1920, 1200 }, { 0, 50, 1440, 900 } }), 1200);
+    // A display without area (its frame could not be read) neither is nor stands in for the primary.
+    EXPECT_EQ(ScreenGeometry::primaryHeight(QList<QRectF> { {}, { 100, 0, 1920, 1200 } }), 1200);
+    EXPECT_EQ(ScreenGeometry::primaryHeight(QList<QRectF> { { 0, 0, 0, 900 } }, 768), 768);
 }
 
 TEST(ScreenGeometry, AdjacentDisplaysShareNoPoint)

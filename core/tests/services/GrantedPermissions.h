@@ -4,6 +4,8 @@
 
 #include <memory>
 
+using namespace swivra;
+
 // Imitates the platform's permission checks with two switches, installed process-wide while the
 // object lives and the previous port put back afterwards.
 class GrantedPermissions final : public Permissions

@@ -6,6 +6,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace swivra {
+
 namespace lzfse {
 
 // Reads an FSE payload from its end towards its start. The payload is one little-endian number
@@ -78,3 +80,5 @@ private:
 };
 
 } // namespace lzfse
+
+} // namespace swivra

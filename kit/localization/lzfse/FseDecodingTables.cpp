@@ -2,6 +2,8 @@
 
 #include <bit>
 
+namespace swivra {
+
 namespace lzfse {
 
 namespace {
@@ -107,3 +109,5 @@ bool buildValueTable(std::span<const uint16_t> freq, const ValueCoding &coding, 
 }
 
 } // namespace lzfse
+
+} // namespace swivra

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace swivra {
+
 namespace lzfse {
 
 // One state of the literal table: the byte it stands for and how to reach the next state.
@@ -55,3 +57,5 @@ bool buildLiteralTable(std::span<const uint16_t, literalSymbols> freq, LiteralDe
 bool buildValueTable(std::span<const uint16_t> freq, const ValueCoding &coding, std::span<ValueDecodeEntry> table);
 
 } // namespace lzfse
+
+} // namespace swivra

@@ -2,6 +2,8 @@
 
 #include "kit/localization/lzfse/BackwardBitReader.h"
 
+namespace swivra {
+
 namespace lzfse {
 
 namespace {
@@ -109,3 +111,5 @@ std::optional<LzfseError> LzfseBlockDecoder::decodeTriplets(
 }
 
 } // namespace lzfse
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+namespace swivra {
+
 namespace lzfse {
 
 // Decodes LZFSE blocks (either header form) of one stream into its output. Holds the tables and
@@ -34,3 +36,5 @@ private:
 };
 
 } // namespace lzfse
+
+} // namespace swivra

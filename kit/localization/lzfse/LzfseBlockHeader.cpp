@@ -3,6 +3,8 @@
 #include <QtEndian>
 #include <algorithm>
 
+namespace swivra {
+
 namespace lzfse {
 
 namespace {
@@ -177,3 +179,5 @@ HeaderResult parseV2Header(std::span<const uint8_t> block)
 }
 
 } // namespace lzfse
+
+} // namespace swivra

@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+namespace swivra {
+
 namespace lzfse {
 
 inline constexpr uint32_t endOfStreamMagic = 0x24787662; // "bvx$"
@@ -63,3 +65,5 @@ QuorResult<LzfseBlockHeader, LzfseError> parseV2Header(std::span<const uint8_t> 
 std::optional<size_t> decodeFrequencyCodes(std::span<const uint8_t> bytes, std::span<uint16_t> out);
 
 } // namespace lzfse
+
+} // namespace swivra

@@ -8,6 +8,8 @@
 #include <QtEndian>
 #include <memory>
 
+namespace swivra {
+
 using namespace lzfse;
 
 QString lzfseErrorDescription(LzfseError error)
@@ -88,3 +90,5 @@ QuorResult<QByteArray, LzfseError> lzfseDecode(QByteArrayView input, qsizetype m
         }
     }
 }
+
+} // namespace swivra

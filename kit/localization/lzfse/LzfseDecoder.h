@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace swivra {
+
 // Why a stream could not be decoded. Every failure of the decoder is one of these values;
 // nothing is thrown and nothing partial is returned.
 enum class LzfseError {
@@ -31,3 +33,5 @@ QString lzfseErrorDescription(LzfseError error);
 // or write leaves the buffers, and no more than `maxOutput` bytes are ever produced or allocated
 // (a negative limit counts as 0). Safe to call from any thread; it keeps no state between calls.
 QuorResult<QByteArray, LzfseError> lzfseDecode(QByteArrayView input, qsizetype maxOutput);
+
+} // namespace swivra

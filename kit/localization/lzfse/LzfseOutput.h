@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace swivra {
+
 namespace lzfse {
 
 // The decoded bytes of a whole stream, in one contiguous buffer so that matches can reach back
@@ -124,3 +126,5 @@ inline void copyLiterals(uint8_t *dst, const uint8_t *src, size_t length)
 }
 
 } // namespace lzfse
+
+} // namespace swivra

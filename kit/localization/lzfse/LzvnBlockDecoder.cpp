@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace swivra {
+
 namespace lzfse {
 
 namespace {
@@ -162,3 +164,5 @@ std::optional<LzfseError> decodeLzvnBlock(std::span<const uint8_t> payload, uint
 }
 
 } // namespace lzfse
+
+} // namespace swivra

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+namespace swivra {
+
 namespace lzfse {
 
 inline constexpr size_t lzvnHeaderSize = 12;
@@ -17,3 +19,5 @@ inline constexpr size_t lzvnHeaderSize = 12;
 std::optional<LzfseError> decodeLzvnBlock(std::span<const uint8_t> payload, uint32_t rawBytes, LzfseOutput &out);
 
 } // namespace lzfse
+
+} // namespace swivra

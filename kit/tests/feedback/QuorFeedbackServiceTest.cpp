@@ -12,6 +12,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 // Fresh user defaults and no base address in the environment for every test.
@@ -461,6 +463,29 @@ TEST_F(FeedbackFixture, PreparedRequestCarriesTheFieldsAndHeaders)
     EXPECT_NE(QuorFeedbackService::prepare(submission)->boundary, prepared->boundary);
 }
 
+TEST_F(FeedbackFixture, HeaderValuesCarryNoControlCharacters)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        { "Swivra\r\nX-Injected: yes", "Calderra/SwivraX-Injected: yes QuorKit" },
+        { "Swi\nvra", "Calderra/Swivra QuorKit" },
+        { QStringView(u"Swi\0vra\t\x7f", 9).toString(), "Calderra/Swivra QuorKit" },
+        { QString::fromUtf16(u"Swivra\u0085\u008d"), "Calderra/Swivra QuorKit" },
+        { "Şwivra", "Calderra/Şwivra QuorKit" },
+    };
+    for (const auto &[appName, userAgent] : cases) {
+        auto submission = validSubmission();
+        submission.appName = appName;
+        const auto prepared = QuorFeedbackService::prepare(submission);
+        ASSERT_TRUE(prepared.hasValue());
+        for (const auto &[name, value] : prepared->headers) {
+            if (name == "User-Agent")
+                EXPECT_EQ(value, userAgent) << name.toStdString();
+            for (const char byte : value)
+                EXPECT_FALSE(uchar(byte) < 0x20 || uchar(byte) == 0x7f) << name.toStdString();
+        }
+    }
+}
+
 TEST_F(FeedbackFixture, ShortSubjectsAndNewAppIdeas)
 {
     struct Case
@@ -522,6 +547,14 @@ TEST(QuorFeedbackService, ResponsesBecomeReceiptsOrRejections)
         { "500 HTML", 500, "<html><body>Oops</body></html>", QuorLanguage::en, std::nullopt, "HTTP 500" },
         { "302", 302, "", QuorLanguage::en, std::nullopt, "HTTP 302" },
         { "199", 199, R"({"message":"early"})", QuorLanguage::en, std::nullopt, "early" },
+        { "message with a direction override and line breaks", 422,
+            "{\"message\":\"Invoice \\u202Efdp.exe\\u202C\\r\\nX\\u0000Y\\u2067Z\\u2069\"}", QuorLanguage::en,
+            std::nullopt, "Invoice fdp.exe XYZ" },
+        { "message of controls and spaces only", 400, R"({"message":"\u202e \r\n\u0007"})", QuorLanguage::en,
+            std::nullopt, "HTTP 400" },
+        { "receipt texts are cleaned too", 200,
+            R"({"reference_code":"FB\u202e-2","message":"Thanks\u0000\n\tfor\u200f it"})", QuorLanguage::en,
+            QuorFeedbackReceipt { "FB-2", 3, "Thanks for it" }, {} },
     };
     for (const Case &c : cases) {
         const auto result = QuorFeedbackService::interpretResponse(c.status, c.body, 3, c.language);
@@ -531,6 +564,29 @@ TEST(QuorFeedbackService, ResponsesBecomeReceiptsOrRejections)
         } else {
             EXPECT_EQ(result.error(), QuorFeedbackError::rejected(c.rejection)) << c.name;
         }
+    }
+}
+
+TEST(QuorFeedbackService, ServerTextsAreCutToTheirLimit)
+{
+    const qsizetype limit = QuorFeedbackService::maxServerTextCharacters;
+    const QString flag = QString::fromUtf16(u"\U0001F1F9\U0001F1F7"); // one character, four code units
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "at the limit", QString(limit, u'a'), QString(limit, u'a') },
+        { "one beyond", QString(limit + 1, u'a'), QString(limit - 1, u'a') + u'…' },
+        { "a megabyte", QString(1 << 20, u'a'), QString(limit - 1, u'a') + u'…' },
+        { "counted in characters", flag.repeated(limit), flag.repeated(limit) },
+        { "never cut inside a character", flag.repeated(limit + 1), flag.repeated(limit - 1) + u'…' },
+        { "white space runs", "  a \t\n b  ", "a b" },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(QuorFeedbackService::serverText(c.text), c.expected) << c.name;
     }
 }
 

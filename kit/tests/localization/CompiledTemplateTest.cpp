@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 std::string show(const std::optional<QString> &text)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 // Fresh in-memory defaults and a fixed list of system languages for every test.

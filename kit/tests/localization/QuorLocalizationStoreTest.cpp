@@ -19,6 +19,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace swivra;
+
 namespace {
 
 using Texts = QHash<QString, QString>;

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+using namespace swivra;
+
 namespace {
 
 QByteArray readFile(const QString &path)

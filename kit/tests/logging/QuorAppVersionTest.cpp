@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 TEST(QuorAppVersion, CurrentReadsTrimmedBundleValuesElseFallbacks)

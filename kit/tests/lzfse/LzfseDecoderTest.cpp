@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace swivra;
+
 namespace {
 
 constexpr qsizetype packLimit = 64 * 1024 * 1024;

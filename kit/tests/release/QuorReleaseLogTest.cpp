@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 const QString testBundleDirectory = QStringLiteral(SWIVRA_TEST_DATA_DIR "/release-bundle");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace swivra;
+
 namespace {
 
 TEST(QuorSemVer, Parsing)
@@ -57,13 +59,38 @@ TEST(QuorSemVer, OrderingAndDescription)
 
 TEST(QuorSemVer, Bumped)
 {
-    const QuorSemVer version { 1, 2, 3 };
-    EXPECT_EQ(version.bumped(QuorVersionBumpKind::build), version);
-    EXPECT_EQ(version.bumped(QuorVersionBumpKind::patch), (QuorSemVer { 1, 2, 4 }));
-    EXPECT_EQ(version.bumped(QuorVersionBumpKind::minor), (QuorSemVer { 1, 3, 0 }));
-    EXPECT_EQ(version.bumped(QuorVersionBumpKind::major), (QuorSemVer { 2, 0, 0 }));
+    using K = QuorVersionBumpKind;
     constexpr qint64 largest = std::numeric_limits<qint64>::max();
-    EXPECT_EQ((QuorSemVer { 1, 2, largest }).bumped(QuorVersionBumpKind::patch), (QuorSemVer { 1, 2, largest }));
+    struct Case
+    {
+        QuorSemVer from;
+        K kind;
+        std::optional<QuorSemVer> expected; // absent: the bump cannot be made
+    };
+    const Case cases[] = {
+        { { 1, 2, 3 }, K::build, QuorSemVer { 1, 2, 3 } },
+        { { 1, 2, 3 }, K::patch, QuorSemVer { 1, 2, 4 } },
+        { { 1, 2, 3 }, K::minor, QuorSemVer { 1, 3, 0 } },
+        { { 1, 2, 3 }, K::major, QuorSemVer { 2, 0, 0 } },
+        { { 1, 2, largest }, K::build, QuorSemVer { 1, 2, largest } },
+        { { 1, 2, largest }, K::patch, std::nullopt },
+        { { 1, 2, largest }, K::minor, QuorSemVer { 1, 3, 0 } },
+        { { 1, largest, 7 }, K::minor, std::nullopt },
+        { { largest, 4, 5 }, K::major, std::nullopt },
+        { { largest, 4, 5 }, K::patch, QuorSemVer { largest, 4, 6 } },
+    };
+    for (const Case &c : cases) {
+        const std::string label = c.from.description().toStdString() + " " + rawValue(c.kind).toStdString();
+        const auto bumped = c.from.bumped(c.kind);
+        ASSERT_EQ(bumped.hasValue(), c.expected.has_value()) << label;
+        if (c.expected) {
+            EXPECT_EQ(*bumped, *c.expected) << label;
+        } else {
+            EXPECT_EQ(bumped.error(), QuorSemVerError::outOfRange(c.kind, c.from.description())) << label;
+        }
+    }
+    EXPECT_EQ(QuorSemVerError::outOfRange(K::patch, "1.2.9223372036854775807").localizedDescription(),
+        u"Version 1.2.9223372036854775807 cannot take a 'patch' bump: the number is at its largest.");
 }
 
 TEST(QuorSemVer, ReleasePolicy)
@@ -95,6 +122,15 @@ TEST(QuorSemVer, ReleasePolicy)
         { "1.2.3", "1.2.2", K::patch, QuorSemVerError::downgradeNotAllowed,
             "Version downgrade blocked: 1.2.3 -> 1.2.2." },
         { "2.0.0", "1.9.9", K::major, QuorSemVerError::downgradeNotAllowed, nullptr },
+        // At the largest number a bump cannot be made: refused, never answered as done.
+        { "1.2.9223372036854775807", "1.2.9223372036854775807", K::patch, QuorSemVerError::bumpOutOfRange,
+            "Version 1.2.9223372036854775807 cannot take a 'patch' bump: the number is at its largest." },
+        { "1.9223372036854775807.0", "1.9223372036854775807.0", K::minor, QuorSemVerError::bumpOutOfRange, nullptr },
+        { "9223372036854775807.0.0", "9223372036854775807.0.0", K::major, QuorSemVerError::bumpOutOfRange,
+            nullptr },
+        { "1.2.9223372036854775807", "1.3.0", K::minor, std::nullopt, "" },
+        { "1.2.9223372036854775807", "1.2.9223372036854775807", K::build, std::nullopt, "" },
+        { "1.2.9223372036854775807", "1.2.3", K::patch, QuorSemVerError::downgradeNotAllowed, nullptr },
     };
     for (const Case &c : cases) {
         const auto from = *QuorSemVer::parsing(c.from);

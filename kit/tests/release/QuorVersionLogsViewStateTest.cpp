@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 class VersionLogsFixture : public ::testing::Test

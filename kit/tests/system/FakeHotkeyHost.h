@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+using namespace swivra;
+
 // Imitates the platform's hot-key registry: a combination belongs to one registration at a time,
 // and a press goes to the installed handlers, newest first, until one handles it.
 class FakeHotkeyHost final : public HotkeyHost

@@ -8,6 +8,8 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 constexpr quint32 keyW = KeyCodes::w;

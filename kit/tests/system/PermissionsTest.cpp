@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace swivra;
+
 namespace {
 
 // Imitates the system's permission checks: fixed answers, and a record of the prompt flags asked.

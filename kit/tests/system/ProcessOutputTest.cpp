@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace swivra;
+
 namespace {
 
 // Distinct bytes at every position modulo 251, so a tail taken from the wrong place shows.

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +18,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+using namespace swivra;
 
 namespace {
 
@@ -192,6 +197,67 @@ TEST_F(ProcessRunnerFixture, CancelledFromAnotherThreadAfterTheToolSpoke)
     runner.join();
     ASSERT_TRUE(result && !result->hasValue());
     EXPECT_EQ(result->error().kind, QuorProcessError::Kind::cancelled);
+}
+
+// Whether the process `pid` ends within `cap`; false also when it cannot be watched.
+bool endsWithin(pid_t pid, std::chrono::milliseconds cap)
+{
+    const int exitNotice = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (exitNotice < 0)
+        return errno == ESRCH;
+    pollfd watched { exitNotice, POLLIN, 0 };
+    const bool ended = ::poll(&watched, 1, int(cap.count())) == 1;
+    ::close(exitNotice);
+    return ended;
+}
+
+TEST_F(ProcessRunnerFixture, CancellingAToolThatIgnoresTerminationKillsItsGroupAfterTheGracePeriod)
+{
+    // Each script starts a helper, prints the helper's pid and its own, and waits. `trap '' TERM`
+    // is inherited by what the shell starts, so the helper ignores the request as well.
+    struct Case
+    {
+        const char *name;
+        const char16_t *script;
+    };
+    const Case cases[] = {
+        { "tool and helper ignore SIGTERM", u"trap '' TERM; sleep 300 & echo \"$! $$\"; while :; do wait; done" },
+        { "only the helper ignores SIGTERM, the tool ends",
+            u"(trap '' TERM; exec sleep 300) & echo \"$! $$\"; wait" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parameters = shell(QString::fromUtf16(c.script));
+        parameters.cancellation = std::make_shared<QuorProcessCancellation>();
+        parameters.cancelGracePeriod = std::chrono::milliseconds(100);
+        std::atomic<pid_t> helper = 0;
+        std::atomic<pid_t> tool = 0;
+        parameters.onOutput = [&](const QString &text) {
+            const QStringList pids = text.trimmed().split(u' ');
+            if (pids.size() == 2) {
+                helper = pids[0].toInt();
+                tool = pids[1].toInt();
+            }
+            parameters.cancellation->cancel();
+        };
+
+        std::promise<RunResult> finished;
+        auto outcome = finished.get_future();
+        std::thread runner([&] { finished.set_value(QuorProcessRunner::run(parameters)); });
+        const bool returned = outcome.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        if (!returned && tool > 0)
+            ::kill(-tool, SIGKILL); // so that the runner can return and the test end
+        runner.join();
+        ASSERT_TRUE(returned) << "run() did not return after cancel()";
+        const RunResult result = outcome.get();
+        ASSERT_FALSE(result.hasValue());
+        EXPECT_EQ(result.error().kind, QuorProcessError::Kind::cancelled);
+        ASSERT_GT(helper, 0);
+        const bool helperEnded = endsWithin(helper, std::chrono::seconds(20));
+        if (!helperEnded)
+            ::kill(helper, SIGKILL);
+        EXPECT_TRUE(helperEnded) << "the helper outlived the cancelled run";
+    }
 }
 
 TEST_F(ProcessRunnerFixture, ReturnsWhenTheToolExitsEvenIfAHelperKeepsThePipesOpen)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 using namespace std::chrono_literals;
 using W = SimTestWorld;
 

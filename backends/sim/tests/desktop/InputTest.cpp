@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 using W = SimTestWorld;
 using Recipient = SimKeyDelivery::Recipient;
 

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+using namespace swivra;
+
 inline void PrintTo(AccessibilityStatus status, std::ostream *os)
 {
     static const char *const names[]

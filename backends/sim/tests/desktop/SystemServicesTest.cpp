@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 using W = SimTestWorld;
 using Status = LoginItem::Status;
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 using namespace std::chrono_literals;
 
 namespace {

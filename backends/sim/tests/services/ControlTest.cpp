@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 using Kind = SimAccessibilityRequest::Kind;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using namespace swivra;
+
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 using Request = WindowEnumeratorService::Request;

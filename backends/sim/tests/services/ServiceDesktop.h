@@ -11,6 +11,8 @@
 #include <chrono>
 #include <memory>
 
+using namespace swivra;
+
 struct ServiceDesktop
 {
     ServiceDesktop()

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 using Case = AltTabTapAction::Case;
 using Recipient = SimKeyDelivery::Recipient;
 

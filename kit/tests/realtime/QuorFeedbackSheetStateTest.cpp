@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace swivra;
+
 namespace {
 
 const QString tooManyText = "You can attach up to 5 screenshots.";

@@ -7,6 +7,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using namespace swivra;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -142,6 +144,95 @@ TEST_F(SubmitFixture, AServerThatNeverAnswersTimesOut)
     EXPECT_EQ(silent.requests().size(), 1);
     ASSERT_FALSE(outcome->hasValue());
     EXPECT_EQ(outcome->error(), QuorFeedbackError::network("The request timed out."));
+}
+
+TEST_F(SubmitFixture, AWholeExchangeEndsAtItsDeadlineThoughDataKeepsTrickling)
+{
+    // A byte every 20 ms never lets the idle time-out (20 s here) run out.
+    LocalHttpServer trickle({ .status = 200, .reason = "OK", .misbehaviour = LocalHttpServer::Misbehaviour::trickle });
+    auto request = submission(trickle.baseURL());
+    request.deadline = 400ms;
+    const auto outcome = submitAndWait(request);
+    ASSERT_TRUE(outcome.has_value()) << "no outcome while the server trickled";
+    ASSERT_FALSE(outcome->hasValue());
+    EXPECT_EQ(outcome->error(), QuorFeedbackError::network("The request timed out."));
+    EXPECT_GT(trickle.bodyBytesSent(), 0);
+    EXPECT_EQ(trickle.requests().size(), 1);
+}
+
+TEST_F(SubmitFixture, AnswersBeyondOneMegabyteFail)
+{
+    using M = LocalHttpServer::Misbehaviour;
+    const QByteArray receiptJson = R"({"reference_code":"FB-9"})";
+    const QByteArray largestAnswer = receiptJson + QByteArray(QuorFeedbackService::maxResponseBytes - receiptJson.size(), ' ');
+    struct Case
+    {
+        const char *name;
+        LocalHttpServer::Answer answer;
+        std::optional<QString> referenceCode; // absent: the submission fails as too large
+    };
+    const Case cases[] = {
+        { "2 GiB announced", { .status = 200, .misbehaviour = M::endlessBody, .endlessLength = qint64(2) << 30 },
+            std::nullopt },
+        { "64 MiB unannounced", { .status = 200, .misbehaviour = M::endlessBody, .endlessCap = qint64(64) << 20 },
+            std::nullopt },
+        { "an error page of 64 MiB", { .status = 500, .misbehaviour = M::endlessBody }, std::nullopt },
+        { "exactly the limit", { .status = 200, .body = largestAnswer }, QString("FB-9") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server(c.answer);
+        const auto outcome = submitAndWait(submission(server.baseURL()));
+        ASSERT_TRUE(outcome.has_value());
+        if (c.referenceCode) {
+            ASSERT_TRUE(outcome->hasValue());
+            EXPECT_EQ(outcome->value().referenceCode, *c.referenceCode);
+        } else {
+            ASSERT_FALSE(outcome->hasValue());
+            EXPECT_EQ(outcome->error(), QuorFeedbackError::network("The server's answer is too large."));
+        }
+    }
+}
+
+TEST_F(SubmitFixture, AServerThatClosesWithoutAnAnswerGetsTheSubmissionOnce)
+{
+    LocalHttpServer server({ .misbehaviour = LocalHttpServer::Misbehaviour::closeAfterRequest });
+    const auto outcome = submitAndWait(submission(server.baseURL()));
+    ASSERT_TRUE(outcome.has_value());
+    ASSERT_FALSE(outcome->hasValue());
+    EXPECT_EQ(outcome->error().kind, QuorFeedbackError::networkFailure);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.connections(), 1);
+}
+
+TEST_F(SubmitFixture, RedirectsAreReportedNotFollowed)
+{
+    LocalHttpServer elsewhere({ .status = 200, .body = R"({"reference_code":"ELSEWHERE"})" });
+    const QByteArray location = (elsewhere.baseURL() + "/api/v1/feedback").toUtf8();
+    for (const int status : { 301, 302, 303, 307, 308 }) {
+        SCOPED_TRACE(status);
+        LocalHttpServer server({ .status = status, .reason = "Moved", .headers = { { "Location", location } } });
+        const auto outcome = submitAndWait(submission(server.baseURL()));
+        ASSERT_TRUE(outcome.has_value());
+        ASSERT_FALSE(outcome->hasValue());
+        EXPECT_EQ(outcome->error(), QuorFeedbackError::rejected("HTTP " + QString::number(status)))
+            << outcome->error().localizedDescription(QuorLanguage::en).toStdString();
+        EXPECT_EQ(server.requests().size(), 1);
+    }
+    EXPECT_EQ(elsewhere.connections(), 0);
+}
+
+TEST_F(SubmitFixture, ALineBreakInTheAppNameStartsNoHeader)
+{
+    LocalHttpServer server({ .status = 201, .body = "{}" });
+    auto request = submission(server.baseURL());
+    request.appName = "Swivra\r\nX-Injected: yes";
+    const auto outcome = submitAndWait(request);
+    ASSERT_TRUE(outcome.has_value());
+    ASSERT_EQ(server.requests().size(), 1);
+    const QByteArray sent = server.requests().first();
+    EXPECT_EQ(LocalHttpServer::header(sent, "X-Injected"), "");
+    EXPECT_EQ(LocalHttpServer::header(sent, "User-Agent"), "Calderra/SwivraX-Injected: yes QuorKit");
 }
 
 TEST_F(SubmitFixture, InvalidInputFailsWithoutTouchingTheNetwork)
