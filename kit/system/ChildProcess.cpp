@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace swivra {
+
 ChildProcess::ChildProcess(pid_t pid)
     : pid(pid)
     , notice(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
@@ -22,8 +24,6 @@ void ChildProcess::signalGroup(int signal)
     if (!exitCode)
         ::kill(-pid, signal);
 }
-
-namespace swivra {
 
 void ChildProcess::terminate()
 {
