@@ -5,7 +5,10 @@
 #include "core/model/FuzzyQuery.h"
 #include "core/model/WindowCatalogEngine.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
 
 using namespace swivra;
 
@@ -34,21 +37,89 @@ BENCHMARK(filterWindows)
     ->ArgsProduct({ { 1000, 10000 }, benchmark::CreateDenseRange(0, int(CatalogSamples::queries.size()) - 1, 1) })
     ->Unit(benchmark::kMicrosecond);
 
-// Typing "report draft" one key at a time over 1,000 windows; items are keystrokes.
+// Per-keystroke times in microseconds as counters: the median and the 99th percentile.
+void reportKeystrokes(benchmark::State &state, std::vector<double> &microseconds)
+{
+    if (microseconds.empty())
+        return;
+    std::sort(microseconds.begin(), microseconds.end());
+    const auto at = [&](double fraction) {
+        return microseconds[std::min(microseconds.size() - 1, size_t(fraction * double(microseconds.size())))];
+    };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = microseconds.back();
+}
+
+// Typing "report draft" one key at a time, the way the switcher filters while the user types: one
+// filter kept across keystrokes over an unchanged window list. Items are keystrokes; the counters
+// give the median and 99th-percentile time of one keystroke.
 void filterWhileTyping(benchmark::State &state)
 {
     const QList<TabWindowItem> windows = CatalogSamples::windows(int(state.range(0)));
     const QString typed = u"report draft"_s;
+    WindowCatalogEngine::WindowFilter filter;
+    // The list as an enumeration delivers it: folded once before typing starts.
+    benchmark::DoNotOptimize(filter.filter(windows, { .query = u"r"_s, .showMinimized = true }).constData());
+    std::vector<double> microseconds;
     for (auto _ : state) {
         for (qsizetype length = 1; length <= typed.size(); ++length) {
+            const auto start = std::chrono::steady_clock::now();
             const QList<TabWindowItem> result
-                = WindowCatalogEngine::filterWindows(windows, { .query = typed.left(length), .showMinimized = true });
+                = filter.filter(windows, { .query = typed.left(length), .showMinimized = true });
             benchmark::DoNotOptimize(result.constData());
+            microseconds.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
     }
     state.SetItemsProcessed(state.iterations() * typed.size());
+    reportKeystrokes(state, microseconds);
 }
-BENCHMARK(filterWhileTyping)->ArgName("windows")->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(filterWhileTyping)->ArgName("windows")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The first filtering after an enumeration: every window's texts are new and folded.
+void filterNewList(benchmark::State &state)
+{
+    const QList<TabWindowItem> windows = CatalogSamples::windows(int(state.range(0)));
+    for (auto _ : state) {
+        WindowCatalogEngine::WindowFilter filter;
+        const QList<TabWindowItem> result = filter.filter(windows, { .query = u"re"_s, .showMinimized = true });
+        benchmark::DoNotOptimize(result.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * windows.size());
+}
+BENCHMARK(filterNewList)->ArgName("windows")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A pasted query of 20,000 characters, "xy xy xy ...", against 1,000 windows whose titles are
+// 20,000 characters of "xxx...xy": the shape that is quadratic for a naive search of every word.
+// Arguments: whether the filter is new (its first pass folds every title) or kept.
+void filterHostileTitles(benchmark::State &state)
+{
+    const bool fresh = state.range(0) != 0;
+    QList<TabWindowItem> windows = CatalogSamples::windows(1000);
+    const QString title = QString(19999, u'x') + u'y';
+    for (TabWindowItem &window : windows)
+        window.title = title;
+    QString query;
+    while (query.size() < 20000)
+        query += u"xy "_s;
+    query.truncate(20000);
+    WindowCatalogEngine::WindowFilter kept;
+    benchmark::DoNotOptimize(kept.filter(windows, { .query = query, .showMinimized = true }).constData());
+    std::vector<double> microseconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        WindowCatalogEngine::WindowFilter freshFilter;
+        WindowCatalogEngine::WindowFilter &filter = fresh ? freshFilter : kept;
+        const QList<TabWindowItem> result = filter.filter(windows, { .query = query, .showMinimized = true });
+        benchmark::DoNotOptimize(result.constData());
+        microseconds.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * windows.size());
+    reportKeystrokes(state, microseconds);
+}
+BENCHMARK(filterHostileTitles)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Scoring alone, one title at a time, as the comparison with fzf measures it.
 void scoreTitles(benchmark::State &state)

@@ -12,8 +12,11 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 using namespace swivra;
@@ -40,6 +43,26 @@ int generate(const char *countText)
     return std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size()) ? 0 : 1;
 }
 
+// The UTF-16 form of one line, in a buffer reused from line to line: ASCII is widened directly,
+// anything else goes through Qt's UTF-8 decoder (malformed bytes become replacement characters).
+QStringView decodeLine(QByteArrayView line, std::u16string &buffer, QStringDecoder &decoder)
+{
+    const qsizetype size = line.size();
+    buffer.resize(size_t(size));
+    const auto *bytes = reinterpret_cast<const unsigned char *>(line.data());
+    unsigned char highBits = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        buffer[size_t(i)] = bytes[i];
+        highBits |= bytes[i];
+    }
+    if (highBits < 0x80)
+        return QStringView(buffer.data(), size);
+    decoder.resetState();
+    buffer.resize(size_t(decoder.requiredSpace(size)));
+    const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(buffer.data()), line);
+    return QStringView(buffer.data(), end - reinterpret_cast<const QChar *>(buffer.data()));
+}
+
 int filter(const char *queryText, const char *path)
 {
     QFile file(QFile::decodeName(path));
@@ -48,7 +71,6 @@ int filter(const char *queryText, const char *path)
         return 1;
     }
     const QByteArray bytes = file.readAll();
-    const QList<QByteArray> lines = bytes.split('\n');
 
     QElapsedTimer timer;
     timer.start();
@@ -56,28 +78,38 @@ int filter(const char *queryText, const char *path)
     struct Match
     {
         int score;
-        qsizetype line;
+        qsizetype start;
+        qsizetype size;
     };
     std::vector<Match> matches;
-    QString title;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].isEmpty())
-            continue;
-        title = QString::fromUtf8(lines[i]);
-        if (const std::optional<int> score = query.score(title))
-            matches.push_back({ *score, i });
+    std::u16string buffer;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    qsizetype lineCount = 0;
+    const char *data = bytes.constData();
+    const qsizetype total = bytes.size();
+    for (qsizetype start = 0; start < total;) {
+        const char *newline = static_cast<const char *>(std::memchr(data + start, '\n', size_t(total - start)));
+        const qsizetype end = newline ? newline - data : total;
+        if (end > start) {
+            ++lineCount;
+            const QByteArrayView line(data + start, end - start);
+            if (const std::optional<int> score = query.score(decodeLine(line, buffer, decoder)))
+                matches.push_back({ *score, start, end - start });
+        }
+        start = end + 1;
     }
     std::stable_sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) { return a.score > b.score; });
     const qint64 nanoseconds = timer.nsecsElapsed();
 
     QByteArray out;
+    out.reserve(total);
     for (const Match &match : matches) {
-        out += lines[match.line];
+        out.append(data + match.start, match.size);
         out += '\n';
     }
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fprintf(stderr, "scored %lld lines in %.3f ms (%.1f ns a line), %zu matches\n", qlonglong(lines.size()),
-        double(nanoseconds) / 1e6, double(nanoseconds) / double(std::max<qsizetype>(lines.size(), 1)), matches.size());
+    std::fprintf(stderr, "scored %lld lines in %.3f ms (%.1f ns a line), %zu matches\n", qlonglong(lineCount),
+        double(nanoseconds) / 1e6, double(nanoseconds) / double(std::max<qsizetype>(lineCount, 1)), matches.size());
     return 0;
 }
 

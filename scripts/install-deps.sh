@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config make
   # Qt 6
   qt6-base-dev qt6-base-dev-tools
+  # text segmentation and case folding
+  libicu-dev
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fzf
   # house style

@@ -1,13 +1,13 @@
 #include "core/model/FuzzyQuery.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 namespace swivra {
 
 namespace {
 
-constexpr int blankQueryScore = 100;
 constexpr int exactScore = 1000;
 constexpr int prefixScore = 860;
 constexpr qsizetype prefixPenaltyCap = 100;
@@ -29,66 +29,90 @@ bool startsWord(const FoldedText &text, qsizetype index)
     return previous.size() == 1 && FuzzyQuery::isWordSeparator(previous.front());
 }
 
-// The first occurrence of needle in haystack at or after from, in UTF-16 units, or -1. Titles are
-// short and queries shorter: a plain scan for the first unit, then a comparison of the rest, costs
-// less here than the set-up of a general or vectorised search.
-qsizetype findUnits(QStringView haystack, QStringView needle, qsizetype from)
+bool coversWholeCharacters(const FoldedText &text, qsizetype unitStart, qsizetype unitEnd)
 {
-    const char16_t *units = haystack.utf16();
+    return text.hasSingleUnitCharacters()
+        || (text.characterStartingAt(unitStart) >= 0 && text.characterStartingAt(unitEnd) >= 0);
+}
+
+// The character index of the first occurrence of needle in text that covers whole characters, or
+// -1. Knuth–Morris–Pratt: no unit of the text is looked at more than twice, whatever the two hold;
+// away from partial matches it is a plain scan for the needle's first unit.
+qsizetype findWhole(const FoldedText &text, QStringView needle, const std::vector<qsizetype> &failure)
+{
+    const char16_t *units = text.text().utf16();
     const char16_t *wanted = needle.utf16();
+    const qsizetype size = text.text().size();
     const qsizetype wantedSize = needle.size();
-    const qsizetype lastStart = haystack.size() - wantedSize;
-    for (qsizetype at = from; at <= lastStart; ++at) {
-        if (units[at] == wanted[0] && std::equal(wanted + 1, wanted + wantedSize, units + at + 1))
-            return at;
+    qsizetype matched = 0;
+    for (qsizetype at = 0; at < size; ++at) {
+        if (matched == 0) {
+            while (at <= size - wantedSize && units[at] != wanted[0])
+                ++at;
+            if (at > size - wantedSize)
+                return -1;
+        } else {
+            while (matched > 0 && units[at] != wanted[matched])
+                matched = failure[size_t(matched - 1)];
+        }
+        if (units[at] == wanted[matched])
+            ++matched;
+        if (matched == wantedSize) {
+            const qsizetype start = at + 1 - wantedSize;
+            if (coversWholeCharacters(text, start, at + 1))
+                return text.characterStartingAt(start);
+            matched = failure[size_t(matched - 1)];
+        }
     }
     return -1;
 }
 
-// The character index of the first occurrence of needle in text that begins and ends on
-// character boundaries, or -1.
-qsizetype findWhole(const FoldedText &text, QStringView needle)
-{
-    const QStringView haystack = text.text();
-    for (qsizetype from = 0;;) {
-        const qsizetype unit = findUnits(haystack, needle, from);
-        if (unit < 0)
-            return -1;
-        const qsizetype start = text.characterStartingAt(unit);
-        if (start >= 0 && text.characterStartingAt(unit + needle.size()) >= 0)
-            return start;
-        from = unit + 1;
-    }
-}
-
-// A folded text seen as a row of UTF-16 units, for texts whose every unit is a character.
+// A folded text seen as a row of UTF-16 units, for texts whose every character is one unit.
 struct UnitRow
 {
     QStringView text;
     qsizetype length() const { return text.size(); }
-    QChar at(qsizetype index) const { return text[index]; }
-    qsizetype find(QChar c, qsizetype from) const
+    char16_t at(qsizetype index) const { return text.utf16()[index]; }
+    // The number of characters from index that match c (1), or 0.
+    qsizetype matchAt(qsizetype index, char16_t c) const { return at(index) == c ? 1 : 0; }
+    // The first index after from where c matches, or -1.
+    qsizetype find(char16_t c, qsizetype from) const
     {
+        const char16_t *units = text.utf16();
         const qsizetype size = text.size();
         for (qsizetype index = from; index < size; ++index) {
-            if (text[index] == c)
+            if (units[index] == c)
                 return index;
         }
         return -1;
     }
-    bool startsWordAt(qsizetype index) const { return index == 0 || FuzzyQuery::isWordSeparator(text[index - 1]); }
+    bool startsWordAt(qsizetype index) const
+    {
+        return index == 0 || FuzzyQuery::isWordSeparator(QChar(text.utf16()[index - 1]));
+    }
 };
 
-// A folded text seen as a row of user-perceived characters.
+// A folded text seen as a row of characters. A query character matches the shortest stretch of
+// whole target characters whose folds, end to end, equal its fold: "ß" matches "ss" and "ß", but
+// "s" matches neither half of "ß".
 struct CharacterRow
 {
     const FoldedText &text;
     qsizetype length() const { return text.length(); }
     QStringView at(qsizetype index) const { return text.character(index); }
+    qsizetype matchAt(qsizetype index, QStringView c) const
+    {
+        const qsizetype start = text.characterStart(index);
+        const QStringView units = text.text();
+        if (units.size() - start < c.size() || units[start] != c.front() || units.sliced(start, c.size()) != c)
+            return 0;
+        const qsizetype end = text.characterStartingAt(start + c.size());
+        return end < 0 ? 0 : end - index;
+    }
     qsizetype find(QStringView c, qsizetype from) const
     {
         for (qsizetype index = from; index < text.length(); ++index) {
-            if (text.character(index) == c)
+            if (matchAt(index, c))
                 return index;
         }
         return -1;
@@ -96,9 +120,9 @@ struct CharacterRow
     bool startsWordAt(qsizetype index) const { return startsWord(text, index); }
 };
 
-// Greedy left-to-right subsequence match: each query character at its first occurrence after
-// the previous match, scoring the longest run of adjacent matches, the matches that start a word,
-// and how late the first match comes.
+// Greedy left-to-right subsequence match: each query character at its first match after the
+// previous one, scoring the longest run of adjacent matches, the matches that start a word, and
+// how late the first match comes.
 template<typename Row> std::optional<int> matchSubsequence(const Row &query, const Row &target)
 {
     const qsizetype queryLength = query.length();
@@ -108,10 +132,12 @@ template<typename Row> std::optional<int> matchSubsequence(const Row &query, con
         const auto c = query.at(index);
         if (position >= targetLength)
             return std::nullopt;
-        if (target.at(position) != c) {
+        qsizetype width = target.matchAt(position, c);
+        if (!width) {
             position = target.find(c, position + 1);
             if (position < 0)
                 return std::nullopt;
+            width = target.matchAt(position, c);
             run = 0;
         }
         if (target.startsWordAt(position))
@@ -119,7 +145,7 @@ template<typename Row> std::optional<int> matchSubsequence(const Row &query, con
         longestRun = std::max(longestRun, ++run);
         if (firstPosition < 0)
             firstPosition = position;
-        ++position;
+        position += width;
     }
     const qint64 score = qint64(subsequenceBase) + qint64(subsequenceRunWeight) * longestRun
         + qint64(subsequenceBoundaryWeight) * boundaryHits - std::min(2 * firstPosition, subsequenceLatePenaltyCap);
@@ -129,24 +155,65 @@ template<typename Row> std::optional<int> matchSubsequence(const Row &query, con
 } // namespace
 
 FuzzyQuery::FuzzyQuery(QStringView text, FoldedText::Casing casing)
-    : query(text, casing)
+    : query(text, casing, FoldedText::queryLimits)
     , foldCasing(casing)
 {
     const QStringView folded = query.text();
+    const qsizetype size = folded.size();
+
+    failure.assign(size_t(size), 0);
+    for (qsizetype at = 1, matched = 0; at < size; ++at) {
+        while (matched > 0 && folded[at] != folded[matched])
+            matched = failure[size_t(matched - 1)];
+        if (folded[at] == folded[matched])
+            ++matched;
+        failure[size_t(at)] = matched;
+    }
+
+    // Words end at characters that fold to a space.
+    std::vector<QStringView> distinct;
     qsizetype wordStart = 0;
     const qsizetype length = query.length();
     for (qsizetype index = 0; index <= length; ++index) {
         const bool atEnd = index == length;
         if (!atEnd && query.character(index) != u" ")
             continue;
-        const qsizetype unit = atEnd ? folded.size() : query.character(index).data() - folded.data();
-        if (unit > wordStart)
-            words.emplace_back(wordStart, unit - wordStart);
-        wordStart = unit + 1;
+        const qsizetype unit = query.characterStart(index);
+        const QStringView word = folded.sliced(wordStart, unit - wordStart);
+        if (!word.isEmpty()) {
+            ++pieceCount;
+            if (std::find(distinct.begin(), distinct.end(), word) == distinct.end())
+                distinct.push_back(word);
+        }
+        wordStart = atEnd ? unit : query.characterStart(index + 1);
     }
+    int bit = 0;
+    for (const QStringView word : distinct) {
+        wordStarts |= Mask(1) << bit;
+        for (const QChar c : word) {
+            const char16_t unit = c.unicode();
+            if (unit < 0x80) {
+                asciiWordUnits[unit] |= Mask(1) << bit;
+            } else {
+                auto found = std::find_if(otherWordUnits.begin(), otherWordUnits.end(),
+                    [unit](const auto &entry) { return entry.first == unit; });
+                if (found == otherWordUnits.end())
+                    otherWordUnits.emplace_back(unit, Mask(1) << bit);
+                else
+                    found->second |= Mask(1) << bit;
+            }
+            ++bit;
+        }
+        wordEnds |= Mask(1) << (bit - 1);
+        wordLengthEndingAt[size_t(bit - 1)] = quint8(word.size());
+    }
+    std::sort(otherWordUnits.begin(), otherWordUnits.end());
+
     for (const QChar c : folded) {
         if (c != u' ')
             FoldedText::addUnit(requiredUnits, c.unicode());
+        else
+            containsSpace = true;
     }
 }
 
@@ -171,33 +238,67 @@ std::optional<int> FuzzyQuery::score(QStringView target)
     return score(scratch);
 }
 
-std::optional<int> FuzzyQuery::score(const FoldedText &target) const
+// Shift-and over the words laid end to end: after each target unit, bit b is set when the
+// units of a word up to unit b end there. One pass finds every word.
+bool FuzzyQuery::hasEveryWord(const FoldedText &target) const
 {
-    if (query.isEmpty())
-        return blankQueryScore;
-    if (target.isEmpty())
-        return std::nullopt;
-    if (!mayMatch(target.units()))
-        return std::nullopt;
+    const char16_t *units = target.text().utf16();
+    const qsizetype size = target.text().size();
+    Mask state = 0;
+    Mask found = 0;
+    for (qsizetype at = 0; at < size; ++at) {
+        const char16_t unit = units[at];
+        Mask unitBits = 0;
+        if (unit < 0x80) {
+            unitBits = asciiWordUnits[unit];
+        } else {
+            const auto entry = std::lower_bound(otherWordUnits.begin(), otherWordUnits.end(), unit,
+                [](const auto &item, char16_t value) { return item.first < value; });
+            if (entry != otherWordUnits.end() && entry->first == unit)
+                unitBits = entry->second;
+        }
+        state = ((state << 1) | wordStarts) & unitBits;
+        Mask ended = state & wordEnds & ~found;
+        while (ended) {
+            const quint64 low = quint64(ended);
+            const int bit = low ? std::countr_zero(low) : 64 + std::countr_zero(quint64(ended >> 64));
+            const Mask endBit = Mask(1) << bit;
+            ended &= ~endBit;
+            if (coversWholeCharacters(target, at + 1 - wordLengthEndingAt[size_t(bit)], at + 1))
+                found |= endBit;
+        }
+        if (found == wordEnds)
+            return true;
+    }
+    return false;
+}
+
+int FuzzyQuery::subsequenceCeiling() const
+{
+    return subsequenceBase + (subsequenceRunWeight + subsequenceBoundaryWeight) * int(query.length());
+}
+
+std::optional<int> FuzzyQuery::scoreCandidate(const FoldedText &target) const
+{
     const QStringView queryText = query.text();
     const QStringView targetText = target.text();
-    if (queryText == targetText)
+    const bool startsWithQuery = targetText.size() >= queryText.size()
+        && std::equal(queryText.begin(), queryText.end(), targetText.begin());
+    if (startsWithQuery && queryText.size() == targetText.size() && !query.isTruncated() && !target.isTruncated())
         return exactScore;
 
-    if (targetText.startsWith(queryText)) {
+    if (startsWithQuery) {
         const qsizetype prefixLength = target.characterStartingAt(queryText.size());
         if (prefixLength >= 0)
             return prefixScore - int(std::min(target.length() - prefixLength, prefixPenaltyCap));
     }
 
-    if (const qsizetype offset = findWhole(target, queryText); offset >= 0) {
+    if (const qsizetype offset = findWhole(target, queryText, failure); offset >= 0) {
         const int base = startsWord(target, offset) ? boundarySubstringScore : innerSubstringScore;
         return base - int(std::min(3 * offset, substringPenaltyCap));
     }
 
-    if (words.size() >= 2 && std::all_of(words.begin(), words.end(), [&](const auto &word) {
-            return findWhole(target, queryText.mid(word.first, word.second)) >= 0;
-        }))
+    if (pieceCount >= 2 && hasEveryWord(target))
         return allWordsScore;
 
     if (query.hasSingleUnitCharacters() && target.hasSingleUnitCharacters())

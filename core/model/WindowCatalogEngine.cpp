@@ -2,9 +2,9 @@
 
 #include "core/model/FoldedText.h"
 #include "core/model/FuzzyQuery.h"
+#include "kit/text/QuorGraphemes.h"
 
 #include <QHash>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -18,6 +18,8 @@ namespace WindowCatalogEngine {
 namespace {
 
 constexpr int bundleIDPenalty = 25;
+// The most a bundle identifier can score: equal to the query, less its penalty.
+constexpr int exactBundleScore = 1000 - bundleIDPenalty;
 
 constexpr double popoverGap = 12;
 constexpr double sameFrameTolerance = 28;
@@ -125,26 +127,190 @@ double clampInto(double value, double lowest, double highest)
     return std::min(std::max(value, lowest), std::max(highest, lowest));
 }
 
+// The folds of one window's texts, and the texts they were made from (sharing the window's data,
+// so that an unchanged text is told by its address).
+struct WindowFolds
+{
+    QString appName;
+    QString title;
+    QString bundleID;
+    FoldedText::Casing casing = FoldedText::Casing::standard;
+    bool folded = false;
+    FoldedText appNameFold;
+    FoldedText titleFold;
+    FoldedText joinedFold;
+    FoldedText bundleIDFold;
+    // The units of all four folds.
+    FoldedText::UnitSet units {};
+    // Every character of the four folds folded to one unit, so that a match of a query covers
+    // whole characters wherever it stops.
+    bool singleUnit = true;
+    // Matched nothing of the filter's last query.
+    bool unmatched = false;
+};
+
+bool sameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+bool foldsOf(const WindowFolds &folds, const TabWindowItem &window)
+{
+    return sameText(folds.title, window.title) && sameText(folds.appName, window.appName)
+        && sameText(folds.bundleID, window.bundleID);
+}
+
+void fold(WindowFolds &folds, FoldedText::Casing casing)
+{
+    folds.casing = casing;
+    folds.folded = true;
+    folds.appNameFold.assign(folds.appName, casing);
+    folds.titleFold.assign(folds.title, casing);
+    folds.joinedFold.assign(QString(folds.appName + u' ' + folds.title), casing);
+    folds.bundleIDFold.assign(folds.bundleID, casing);
+    folds.units = {};
+    folds.singleUnit = true;
+    for (const FoldedText *part : { &folds.appNameFold, &folds.titleFold, &folds.joinedFold, &folds.bundleIDFold }) {
+        folds.units[0] |= part->units()[0];
+        folds.units[1] |= part->units()[1];
+        folds.singleUnit = folds.singleUnit && part->hasSingleUnitCharacters();
+    }
+}
+
+// Ranks (score, index) pairs best first, equal scores in index order. Scores are small integers, so
+// a counting sort does it in linear time; a few matches are sorted directly.
+void rank(std::vector<std::pair<int, qsizetype>> &scored)
+{
+    constexpr int countingRange = 4096;
+    const auto byScore = [](const auto &a, const auto &b) { return a.first > b.first; };
+    const bool smallScores = std::all_of(
+        scored.begin(), scored.end(), [](const auto &entry) { return entry.first >= 0 && entry.first < countingRange; });
+    if (scored.size() < 64 || !smallScores) {
+        std::stable_sort(scored.begin(), scored.end(), byScore);
+        return;
+    }
+    thread_local std::vector<qsizetype> slots;
+    thread_local std::vector<std::pair<int, qsizetype>> sorted;
+    slots.assign(countingRange + 1, 0);
+    for (const auto &entry : scored)
+        ++slots[size_t(countingRange - entry.first)];
+    qsizetype next = 0;
+    for (qsizetype &slot : slots) {
+        const qsizetype count = slot;
+        slot = next;
+        next += count;
+    }
+    sorted.resize(scored.size());
+    for (const auto &entry : scored)
+        sorted[size_t(slots[size_t(countingRange - entry.first)]++)] = entry;
+    scored.swap(sorted);
+}
+
 } // namespace
 
-QList<TabWindowItem> filterWindows(const QList<TabWindowItem> &windows, const FilterOptions &options)
+struct WindowFilter::Cache
+{
+    // Parallel to the window list of the last call.
+    std::vector<WindowFolds> windows;
+    // That list, shared: while the caller's list still shares its data, nothing has changed.
+    QList<TabWindowItem> list;
+    // The last query, folded, while every unmatched flag was found under it or under a query it
+    // extends.
+    std::optional<std::u16string> lastQuery;
+    FoldedText::Casing lastCasing = FoldedText::Casing::standard;
+
+    // A query that extends the last one by whole characters matches no window that the last one
+    // did not, when every character of the window's texts folds to one unit: a match of any kind
+    // for it gives one, of the same or an earlier rule, for the last. (Not so where a character
+    // folds to several: "mas" matches nothing of "Maß", "mass" matches it.)
+    bool narrowsLastQuery(const FoldedText &query, FoldedText::Casing casing) const
+    {
+        if (!lastQuery || casing != lastCasing)
+            return false;
+        const QStringView previous(lastQuery->data(), qsizetype(lastQuery->size()));
+        const QStringView current = query.text();
+        return current.size() >= previous.size() && std::equal(previous.begin(), previous.end(), current.begin())
+            && query.characterStartingAt(previous.size()) >= 0;
+    }
+
+    // Lines the cache up with a new list: entries of windows whose texts are unchanged are kept,
+    // found by position or else by id; other windows get an entry to be folded when first needed.
+    void align(const QList<TabWindowItem> &newList)
+    {
+        if (newList.constData() == list.constData() && newList.size() == list.size()
+            && qsizetype(windows.size()) == list.size())
+            return;
+        list = newList;
+        alignTo(newList);
+    }
+
+    void alignTo(const QList<TabWindowItem> &list)
+    {
+        const qsizetype count = list.size();
+        bool aligned = qsizetype(windows.size()) == count;
+        for (qsizetype i = 0; aligned && i < count; ++i)
+            aligned = foldsOf(windows[size_t(i)], list[i]);
+        if (aligned)
+            return;
+        QHash<QString, qsizetype> byID;
+        std::vector<bool> taken(windows.size(), false);
+        std::vector<WindowFolds> next(static_cast<size_t>(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            const TabWindowItem &window = list[i];
+            qsizetype from = -1;
+            if (i < qsizetype(windows.size()) && !taken[size_t(i)] && foldsOf(windows[size_t(i)], window)) {
+                from = i;
+            } else {
+                if (byID.isEmpty()) {
+                    for (qsizetype j = qsizetype(windows.size()) - 1; j >= 0; --j)
+                        byID.insert(previousIDs[size_t(j)], j);
+                }
+                const qsizetype j = byID.value(window.id, -1);
+                if (j >= 0 && !taken[size_t(j)] && foldsOf(windows[size_t(j)], window))
+                    from = j;
+            }
+            if (from >= 0) {
+                taken[size_t(from)] = true;
+                next[size_t(i)] = std::move(windows[size_t(from)]);
+            } else {
+                next[size_t(i)].appName = window.appName;
+                next[size_t(i)].title = window.title;
+                next[size_t(i)].bundleID = window.bundleID;
+            }
+        }
+        windows = std::move(next);
+        lastQuery.reset();
+        previousIDs.resize(size_t(count));
+        for (qsizetype i = 0; i < count; ++i)
+            previousIDs[size_t(i)] = list[i].id;
+    }
+
+    std::vector<QString> previousIDs;
+};
+
+WindowFilter::WindowFilter()
+    : cache(std::make_unique<Cache>())
+{ }
+WindowFilter::~WindowFilter() = default;
+WindowFilter::WindowFilter(WindowFilter &&) noexcept = default;
+WindowFilter &WindowFilter::operator=(WindowFilter &&) noexcept = default;
+
+QList<TabWindowItem> WindowFilter::filter(const QList<TabWindowItem> &windows, const FilterOptions &options)
 {
     QSet<QString> excluded;
     excluded.reserve(options.excludedBundleIDs.size());
     for (const QString &bundleID : options.excludedBundleIDs)
         excluded.insert(bundleID.toLower());
-    const QString query = options.query.trimmed();
     const bool filterByBundle = options.appBundleFilter && !options.appBundleFilter->isEmpty();
 
     std::vector<qsizetype> survivors;
-    survivors.reserve(windows.size());
+    survivors.reserve(size_t(windows.size()));
     for (qsizetype i = 0; i < windows.size(); ++i) {
         if (passesRules(windows[i], options, excluded, filterByBundle))
             survivors.push_back(i);
     }
 
-    const FuzzyQuery fuzzyQuery(query);
-    const FoldedText::Casing casing = fuzzyQuery.casing();
+    const FuzzyQuery fuzzyQuery(options.query);
     QList<TabWindowItem> result;
     // A query that folds away entirely scores every window alike, so input order stands.
     if (fuzzyQuery.folded().isEmpty()) {
@@ -154,48 +320,56 @@ QList<TabWindowItem> filterWindows(const QList<TabWindowItem> &windows, const Fi
         return result;
     }
 
-    struct Scored
-    {
-        int score;
-        qsizetype index;
-    };
-    std::vector<Scored> scored;
+    const FoldedText::Casing casing = fuzzyQuery.casing();
+    const int subsequenceCeiling = fuzzyQuery.subsequenceCeiling();
+    cache->align(windows);
+    const bool narrows = cache->narrowsLastQuery(fuzzyQuery.folded(), casing);
+    if (!narrows) {
+        for (WindowFolds &folds : cache->windows)
+            folds.unmatched = false;
+    }
+    cache->lastQuery = std::u16string(fuzzyQuery.folded().text().utf16(), size_t(fuzzyQuery.folded().text().size()));
+    cache->lastCasing = casing;
+    std::vector<std::pair<int, qsizetype>> scored;
     scored.reserve(survivors.size());
-    FoldedText appName, title, joined, bundleID;
     for (qsizetype index : survivors) {
-        const TabWindowItem &window = windows[index];
-        appName.assign(window.appName, casing);
-        title.assign(window.title, casing);
-        bundleID.assign(window.bundleID, casing);
-
-        std::optional<int> best = fuzzyQuery.score(appName);
+        WindowFolds &folds = cache->windows[size_t(index)];
+        if (folds.unmatched)
+            continue;
+        if (!folds.folded || folds.casing != casing)
+            fold(folds, casing);
+        folds.unmatched = folds.singleUnit;
+        if (!fuzzyQuery.mayMatch(folds.units))
+            continue;
+        std::optional<int> best = fuzzyQuery.score(folds.appNameFold);
         const auto consider = [&best](std::optional<int> candidate) {
             if (candidate && (!best || *candidate > *best))
                 best = candidate;
         };
-        consider(fuzzyQuery.score(title));
-        // The joined text holds no unit that its two parts and a space lack, so it is only worth
-        // building when those could match.
-        FoldedText::UnitSet joinedUnits { appName.units()[0] | title.units()[0],
-            appName.units()[1] | title.units()[1] };
-        FoldedText::addUnit(joinedUnits, u' ');
-        if (fuzzyQuery.mayMatch(joinedUnits)) {
-            joined.assignJoined(appName, window.appName, title, window.title, casing);
-            consider(fuzzyQuery.score(joined));
+        consider(fuzzyQuery.score(folds.titleFold));
+        // Without a space in the query the joined text can only do better by a subsequence that
+        // spans both parts.
+        if (!best || fuzzyQuery.hasSpace() || *best < subsequenceCeiling)
+            consider(fuzzyQuery.score(folds.joinedFold));
+        const bool bundleMayWin = !best || *best < exactBundleScore;
+        if (const std::optional<int> bundleScore = bundleMayWin ? fuzzyQuery.score(folds.bundleIDFold) : std::nullopt)
+            consider(std::max(*bundleScore - bundleIDPenalty, 1));
+        if (best) {
+            folds.unmatched = false;
+            scored.emplace_back(*best, index);
         }
-        if (const std::optional<int> bundleScore = fuzzyQuery.score(bundleID)) {
-            const int lowered = std::max(*bundleScore - bundleIDPenalty, 1);
-            if (!best || lowered > *best)
-                best = lowered;
-        }
-        if (best)
-            scored.push_back({ *best, index });
     }
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored &a, const Scored &b) { return a.score > b.score; });
+    rank(scored);
     result.reserve(qsizetype(scored.size()));
-    for (const Scored &entry : scored)
-        result.append(windows[entry.index]);
+    for (const auto &entry : scored)
+        result.append(windows[entry.second]);
     return result;
+}
+
+QList<TabWindowItem> filterWindows(const QList<TabWindowItem> &windows, const FilterOptions &options)
+{
+    thread_local WindowFilter filter;
+    return filter.filter(windows, options);
 }
 
 std::optional<int> fuzzyScore(QStringView query, QStringView target)
@@ -209,17 +383,12 @@ bool isBoundaryBefore(qsizetype characterIndex, QStringView text)
         return true;
     if (characterIndex < 0)
         return false;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype start = 0;
-    for (qsizetype index = 0; index < characterIndex - 1; ++index) {
-        start = finder.toNextBoundary();
-        if (start < 0 || start >= text.size())
-            return false;
-    }
-    const qsizetype end = finder.toNextBoundary();
-    if (end < 0)
+    std::vector<qsizetype> ends;
+    quorCharacterEnds(text, characterIndex, ends);
+    if (qsizetype(ends.size()) < characterIndex || ends.back() >= text.size())
         return false;
-    return end - start == 1 && FuzzyQuery::isWordSeparator(text[start]);
+    const qsizetype start = characterIndex >= 2 ? ends[size_t(characterIndex - 2)] : 0;
+    return ends.back() - start == 1 && FuzzyQuery::isWordSeparator(text[start]);
 }
 
 QList<TabWindowItem> applyMRUOrder(
@@ -296,7 +465,7 @@ TabWindowItem merge(const TabWindowItem &existing, const TabWindowItem &incoming
     const QString existingTitle = existing.title.trimmed();
     const QString incomingTitle = incoming.title.trimmed();
     const bool takeIncomingTitle = existingTitle.isEmpty()
-        || FoldedText::characterCount(existingTitle) < FoldedText::characterCount(incomingTitle);
+        || quorCharacterCount(existingTitle) < quorCharacterCount(incomingTitle);
     return TabWindowItem({
         // Empty lets the identity rule form "cg-<number>", or an "ax-" id when existing has none.
         .id = windowNumber != 0 ? QString() : existing.id,

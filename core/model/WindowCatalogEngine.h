@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace swivra {
@@ -41,8 +42,29 @@ struct FilterOptions
 };
 
 // The windows that pass the exclusions, flags and scope, in input order; with a non-blank query,
-// only those that match it, best match first (equal scores keep input order).
+// only those that match it, best match first (equal scores keep input order). Remembers the folded
+// texts of the windows it last saw on the calling thread (see WindowFilter), so filtering the same
+// list again as the user types folds nothing anew.
 QList<TabWindowItem> filterWindows(const QList<TabWindowItem> &windows, const FilterOptions &options);
+
+// filterWindows with a cache of its own: the folded application name, title, both joined and
+// bundle identifier of every window, kept between calls and keyed by the window's identity and
+// texts, so that a window is folded once per change of its texts (or of the locale's casing)
+// rather than on every keystroke. One instance serves one thread at a time.
+class WindowFilter
+{
+public:
+    WindowFilter();
+    ~WindowFilter();
+    WindowFilter(WindowFilter &&) noexcept;
+    WindowFilter &operator=(WindowFilter &&) noexcept;
+
+    QList<TabWindowItem> filter(const QList<TabWindowItem> &windows, const FilterOptions &options);
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> cache;
+};
 
 // How well a query matches a target, higher is better: 1000 for equal text, 760–860 for a prefix,
 // 500–770 for a substring, 560 when every word occurs, 10 and up for a subsequence, 100 for a

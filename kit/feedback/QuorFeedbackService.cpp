@@ -2,7 +2,7 @@
 
 #include "kit/feedback/QuorFeedbackSession.h"
 #include "kit/feedback/QuorFeedbackUpload.h"
-#include "kit/foundation/QuorCharacters.h"
+#include "kit/text/QuorGraphemes.h"
 #include "kit/foundation/QuorJson.h"
 #include "kit/foundation/QuorStandardDefaults.h"
 #include "kit/foundation/QuorStandardDesktopServices.h"

@@ -1,38 +1,23 @@
 #include "kit/localization/GraphemeText.h"
 
-#include <QTextBoundaryFinder>
+#include "kit/text/QuorGraphemes.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace swivra {
-
-namespace {
-
-// Below U+0300 every code unit is a character of its own, except a CR LF pair; that covers the
-// Latin texts of the interface without running the boundary finder.
-bool isOneUnitPerCharacter(QStringView text)
-{
-    char16_t previous = 0;
-    for (QChar c : text) {
-        if (c.unicode() >= 0x300 || (previous == u'\r' && c == u'\n'))
-            return false;
-        previous = c.unicode();
-    }
-    return true;
-}
-
-} // namespace
 
 GraphemeText::GraphemeText(QStringView text)
     : view(text)
 {
-    if (isOneUnitPerCharacter(text))
+    if (quorIsOneUnitPerCharacter(text))
         return;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    std::vector<qsizetype> ends;
+    quorCharacterEnds(text, text.size(), ends);
+    boundaries.reserve(qsizetype(ends.size()) + 1);
     boundaries.append(0);
-    while (finder.toNextBoundary() > 0)
-        boundaries.append(finder.position());
-    if (boundaries.last() != text.size())
-        boundaries.append(text.size());
+    for (const qsizetype end : ends)
+        boundaries.append(end);
 }
 
 QStringView GraphemeText::first(qsizetype characters) const

@@ -1,6 +1,6 @@
 #include "kit/release/QuorReleaseLogRecord.h"
 
-#include "kit/foundation/QuorCharacters.h"
+#include "kit/text/QuorGraphemes.h"
 #include "kit/foundation/QuorJson.h"
 
 #include <QJsonArray>

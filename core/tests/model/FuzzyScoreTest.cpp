@@ -2,7 +2,6 @@
 #include "core/model/WindowCatalogEngine.h"
 
 #include <QLocale>
-#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
 using namespace swivra;
@@ -90,8 +89,33 @@ TEST_F(FuzzyScore, FoldsCaseAndDiacritics)
         { u"resume"_s, u"Résumé.pdf"_s, 856 },
         { u"Ærø"_s, u"ærø"_s, 1000 },
         { u"αθηνα"_s, u"ΑΘΉΝΑ"_s, 1000 },
-        { u"straße"_s, u"STRASSE"_s, std::nullopt },
         { u"москва"_s, u"Москва"_s, 1000 },
+        // full case folding: one character may fold to several letters
+        { u"strasse"_s, u"Straße"_s, 1000 },
+        { u"STRASSE"_s, u"straße"_s, 1000 },
+        { u"straße"_s, u"STRASSE"_s, 1000 },
+        { u"file"_s, u"\uFB01le"_s, 1000 },
+        { u"οδος"_s, u"ΟΔΟΣ"_s, 1000 },
+        { u"ǰ"_s, u"J"_s, 1000 },
+    });
+}
+
+TEST_F(FuzzyScore, CountsPositionsInCharactersWhenOneFoldsToSeveral)
+{
+    expectScores({
+        // "ﬁ" is one character of "ﬁle": two are left after the prefix "fi"
+        { u"fi"_s, u"\uFB01le"_s, 860 - 2 },
+        // "Straße und " is 11 characters, though it folds to 12 letters
+        { u"brücke"_s, u"Straße und Brücke"_s, 770 - 33 },
+        { u"e"_s, u"Straße"_s, 680 - 15 },
+        // "ß" in the query matches "ss" in the target as one character: run 1, first position 4
+        { u"ßb"_s, u"Strasse und Brücke"_s, 260 + 28 + 20 - 8 },
+        // a match never ends inside a character: "s" is neither half of "ß", "f" not half of "ﬁ"
+        { u"stras"_s, u"Straße"_s, std::nullopt },
+        { u"strass"_s, u"Straße"_s, 860 - 1 },
+        { u"f"_s, u"\uFB01le"_s, std::nullopt },
+        { u"ssx"_s, u"aßx"_s, 680 - 3 },
+        { u"sx"_s, u"aßx"_s, std::nullopt },
     });
 }
 
@@ -110,6 +134,14 @@ TEST_F(FuzzyScore, CountsUserPerceivedCharacters)
         { u"日本"_s, u"日本語のドキュメント"_s, 860 - 8 },
         { u"ドキュメント"_s, u"日本語のドキュメント"_s, 680 - 12 },
         { u"한글"_s, u"한글 문서"_s, 857 },
+        // a flag after an emoji outside the Basic Multilingual Plane: "x" is the third character
+        { u"x"_s, u"🚀🇩🇪x"_s, 680 - 6 },
+        // a keycap is one character with its digit
+        { u"क"_s, u"1\u20E3क"_s, 680 - 3 },
+        { u"1"_s, u"1\u20E3क"_s, std::nullopt },
+        // half an emoji never matches
+        { QString(QChar(0xD83D)), u" ño हिन्दी/😀"_s, std::nullopt },
+        { u"😀"_s, u"a/😀"_s, 770 - 6 },
     });
 }
 
@@ -141,7 +173,9 @@ TEST_F(FuzzyScore, AsciiAndUnicodePathsAgree)
     }
 }
 
-TEST_F(FuzzyScore, FollowsTurkishCasingUnderATurkishLocale)
+// Under a Turkish locale the dot does not tell i from ı: a search typed either way finds text
+// written either way, English text included. Elsewhere İ folds to i and ı is a letter of its own.
+TEST_F(FuzzyScore, FoldsDottedAndDotlessIAlikeUnderATurkishLocale)
 {
     const struct
     {
@@ -151,12 +185,15 @@ TEST_F(FuzzyScore, FollowsTurkishCasingUnderATurkishLocale)
         std::optional<int> turkish;
     } cases[] = {
         { u"istanbul", u"İstanbul", 1000, 1000 },
-        { u"ılık", u"ILIK", std::nullopt, 1000 },
-        { u"i", u"IIII", 857, std::nullopt },
-        { u"ı", u"IIII", std::nullopt, 857 },
-        { u"dosyaları", u"DOSYALARI", std::nullopt, 1000 },
-        { u"dosyalari", u"DOSYALARI", 1000, std::nullopt },
+        { u"istanbul", u"ISTANBUL", 1000, 1000 },
         { u"İzmir", u"izmir", 1000, 1000 },
+        { u"ılık", u"ILIK", std::nullopt, 1000 },
+        { u"ı", u"IIII", std::nullopt, 857 },
+        { u"i", u"IIII", 857, 857 },
+        { u"dosyaları", u"DOSYALARI", std::nullopt, 1000 },
+        { u"dosyalari", u"DOSYALARI", 1000, 1000 },
+        { u"kirmizi", u"Kırmızı", std::nullopt, 1000 },
+        { u"file", u"FİLE", 1000, 1000 },
     };
     for (const auto &c : cases) {
         const QString query = QString::fromUtf16(c.query);
@@ -199,74 +236,6 @@ TEST(WordBoundary, FollowsSeparatorsCountedInCharacters)
     for (const auto &c : cases)
         EXPECT_EQ(isBoundaryBefore(c.index, c.text), c.expected)
             << c.index << " in \"" << QString::fromUtf16(c.text).toStdString() << '"';
-}
-
-TEST(FoldedTextCounting, CountsGraphemeClusters)
-{
-    const struct
-    {
-        const char16_t *text;
-        qsizetype count;
-    } cases[] = {
-        { u"", 0 },
-        { u"abc", 3 },
-        { u"a\r\nb", 3 },
-        { u"e\u0301", 1 },
-        { u"🇹🇷🇩🇪", 2 },
-        { u"👨‍👩‍👧x", 2 },
-        { u"한글", 2 },
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(FoldedText::characterCount(c.text), c.count) << QString::fromUtf16(c.text).toStdString();
-}
-
-} // namespace
-
-namespace {
-
-QStringList graphemeClusters(QStringView text)
-{
-    QStringList clusters;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        clusters.append(text.mid(start, end - start).toString());
-        start = end;
-    }
-    return clusters;
-}
-
-// Folding a text with a combining mark at its end takes the decomposing path, and the mark folds
-// away: the reference for the unit-by-unit path. Both are segmented as Qt segments their text.
-void expectSameFold(const QString &text, FoldedText::Casing casing)
-{
-    const FoldedText quick(text, casing);
-    const FoldedText reference(QString(text + u'\u0301'), casing);
-    ASSERT_EQ(quick.text(), reference.text()) << text.toStdString();
-    const QStringList characters = graphemeClusters(reference.text());
-    for (const FoldedText *folded : { &quick, &reference }) {
-        ASSERT_EQ(folded->length(), characters.size()) << text.toStdString();
-        for (qsizetype i = 0; i < characters.size(); ++i)
-            ASSERT_EQ(folded->character(i), characters[i]) << text.toStdString() << " at " << i;
-    }
-    ASSERT_EQ(FoldedText::characterCount(text), graphemeClusters(text).size()) << text.toStdString();
-}
-
-TEST(FoldedTextPaths, AgreeForEveryCharacterOfTheBasicPlane)
-{
-    for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
-        if (QChar::isSurrogate(c) || c == u'\r')
-            continue;
-        const QChar unit { char16_t(c) };
-        // Twice, between letters, so that clustering with either neighbour shows.
-        const QString text = u"a"_s + unit + unit + u"b"_s;
-        expectSameFold(text, FoldedText::Casing::standard);
-        // Turkish casing differs only for letters built on I.
-        if (c < 0x250 || (c >= 0x1E00 && c < 0x1F00))
-            expectSameFold(text, FoldedText::Casing::turkic);
-        if (testing::Test::HasFatalFailure())
-            return;
-    }
 }
 
 } // namespace

@@ -153,6 +153,62 @@ TEST_F(RankedFilter, DropsWindowsWithoutAnyMatch)
     EXPECT_EQ(join(ranked(windows, u"\u0301"_s)), "a, b") << "a query that folds away matches everything";
 }
 
+// One filter kept across calls, as while the user types: it remembers folded texts, and must
+// notice every change of a window's texts, of the list's order and of the locale's casing.
+TEST_F(RankedFilter, OneFilterFollowsChangesBetweenCalls)
+{
+    Engine::WindowFilter filter;
+    const auto rankedBy = [&filter](const QList<TabWindowItem> &windows, const QString &query) {
+        return join(ids(filter.filter(windows, { .query = query, .showMinimized = true })));
+    };
+    const QList<TabWindowItem> first = {
+        window({ .id = u"a"_s, .pid = 1, .appName = u"Writer"_s, .title = u"Report"_s }),
+        window({ .id = u"b"_s, .pid = 2, .appName = u"Writer"_s, .title = u"Budget"_s }),
+        window({ .id = u"c"_s, .pid = 3, .appName = u"Notes"_s, .title = u"ILIK"_s }),
+    };
+    EXPECT_EQ(rankedBy(first, u"report"_s), "a");
+
+    // the same windows with new titles, and in another order
+    const QList<TabWindowItem> second = {
+        window({ .id = u"c"_s, .pid = 3, .appName = u"Notes"_s, .title = u"report"_s }),
+        window({ .id = u"a"_s, .pid = 1, .appName = u"Writer"_s, .title = u"Invoice"_s }),
+        window({ .id = u"b"_s, .pid = 2, .appName = u"Writer"_s, .title = u"Report draft"_s }),
+    };
+    EXPECT_EQ(rankedBy(second, u"report"_s), "c, b");
+    EXPECT_EQ(rankedBy(second, u"invoice"_s), "a");
+    // a window whose application was renamed
+    QList<TabWindowItem> third = second;
+    third[1] = window({ .id = u"a"_s, .pid = 1, .appName = u"Report Tool"_s, .title = u"Invoice"_s });
+    EXPECT_EQ(rankedBy(third, u"report"_s), "c, a, b");
+
+    // typing on, one key at a time: a window left out stays out only while it cannot come back
+    const QList<TabWindowItem> german = {
+        window({ .id = u"maß"_s, .pid = 1, .appName = u"Notes"_s, .title = u"Maß"_s }),
+        window({ .id = u"masse"_s, .pid = 2, .appName = u"Notes"_s, .title = u"Masse"_s }),
+    };
+    const char *const typing[][2] = { { "m", "maß, masse" }, { "ma", "maß, masse" }, { "mas", "masse" },
+        { "mass", "maß, masse" }, { "masse", "masse" }, { "mas", "masse" }, { "mass", "maß, masse" } };
+    for (const auto &[typed, expected] : typing)
+        EXPECT_EQ(rankedBy(german, QString::fromLatin1(typed)), expected) << typed;
+
+    EXPECT_EQ(rankedBy(first, u"ılık"_s), "");
+    QLocale::setDefault(QLocale(QLocale::Turkish));
+    EXPECT_EQ(rankedBy(first, u"ılık"_s), "c");
+}
+
+TEST_F(RankedFilter, ManyMatchesKeepInputOrderWithinEachScore)
+{
+    QList<TabWindowItem> windows;
+    QStringList exact, prefix, substring;
+    for (int i = 0; i < 300; ++i) {
+        const QString id = QString::number(i);
+        const QString title = i % 3 == 0 ? u"ab"_s : i % 3 == 1 ? u"abc"_s : u"x ab"_s;
+        windows.append(window({ .id = id, .pid = i, .appName = u"App"_s, .title = title }));
+        (i % 3 == 0 ? exact : i % 3 == 1 ? prefix : substring).append(id);
+    }
+    EXPECT_EQ(join(ranked(windows, u"ab"_s)), join(exact + prefix + substring));
+}
+
 TEST(ApplyMRUOrder, FallsBackThroughEachRule)
 {
     const QList<TabWindowItem> windows = {

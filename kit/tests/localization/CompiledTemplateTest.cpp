@@ -180,6 +180,25 @@ TEST(LoadedLanguageCatalog, ExactStringsComeFirst)
     }
 }
 
+// Weights count characters: a flag and a keycap are one each, and a match never ends inside one.
+TEST(CompiledTemplate, WeighsAndMatchesWholeCharacters)
+{
+    const auto flag = CompiledTemplate::compile(u"🚀🇩🇪 {0}"_qs, u"{0} 🚀"_qs);
+    ASSERT_TRUE(flag);
+    EXPECT_EQ(flag->literalWeight, 3);
+    EXPECT_EQ(flag->apply(u"🚀🇩🇪 go"_qs), u"go 🚀"_qs);
+
+    const auto keycap = CompiledTemplate::compile(u"{0} 1\u20E3"_qs, u"#{0}"_qs);
+    ASSERT_TRUE(keycap);
+    EXPECT_EQ(keycap->literalWeight, 2);
+    EXPECT_EQ(keycap->apply(u"top 1\u20E3"_qs), u"#top"_qs);
+    // the digit alone is not the keycap's character, beside Devanagari as anywhere
+    const auto digit = CompiledTemplate::compile(u"x1{0}"_qs, u"#{0}"_qs);
+    ASSERT_TRUE(digit);
+    EXPECT_EQ(digit->apply(u"x1\u20E3क"_qs), std::nullopt);
+    EXPECT_EQ(digit->apply(u"x1क"_qs), u"#क"_qs);
+}
+
 TEST(GraphemeText, CountsAndSlicesCharacters)
 {
     struct Case
@@ -197,6 +216,9 @@ TEST(GraphemeText, CountsAndSlicesCharacters)
         { u"Re\u0301sume\u0301"_qs, 6, u"Re\u0301s"_qs, u"me\u0301"_qs },
         { u"👍🏽👍🏽x"_qs, 3, u"👍🏽👍🏽x"_qs, u"👍🏽x"_qs },
         { u"日本語です"_qs, 5, u"日本語"_qs, u"です"_qs },
+        // a flag after an emoji outside the Basic Multilingual Plane; a keycap beside Devanagari
+        { u"🚀🇩🇪ab"_qs, 4, u"🚀🇩🇪a"_qs, u"ab"_qs },
+        { u"x1\u20E3क"_qs, 3, u"x1\u20E3क"_qs, u"1\u20E3क"_qs },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
