@@ -7,7 +7,7 @@
 #include "core/async/ManualScheduler.h"
 #include "core/services/WindowEnumeratorService.h"
 #include "core/services/WindowThumbnailService.h"
-#include "kit/system/QuorPermissionCenter.h"
+#include "platform/Permissions.h"
 #include "platform/ScreenCapture.h"
 
 #include <QGuiApplication>
@@ -22,13 +22,6 @@ class Granted final : public Permissions
 public:
     bool isAccessibilityTrusted(bool) override { return true; }
     bool preflightScreenCapture() override { return true; }
-};
-
-struct PermissionsGranted
-{
-    PermissionsGranted() { previous = QuorPermissionCenter::install(std::make_shared<Granted>()); }
-    ~PermissionsGranted() { QuorPermissionCenter::install(previous); }
-    std::shared_ptr<Permissions> previous;
 };
 
 // The simulated desktop draws application icons, which needs a GUI application; the offscreen
@@ -76,13 +69,10 @@ std::shared_ptr<SimDesktop> busyDesktop(ManualScheduler &clock)
 // The enumeration service over the busy desktop, its reads run on the benchmark's own thread.
 struct BusyEnumeration
 {
-    PermissionsGranted granted;
     ManualScheduler clock;
     std::shared_ptr<SimDesktop> desktop = busyDesktop(clock);
     DrainableExecutor executor { clock };
-    WindowEnumeratorService service { { desktop->windowServer(), desktop->workspace(), desktop->displays(),
-                                          desktop->accessibility() },
-        clock, executor };
+    WindowEnumeratorService service { *desktop, clock, executor };
 };
 
 void BM_EnumerateSimulatedDesktop(benchmark::State &state)
@@ -139,11 +129,11 @@ public:
 
 void prefetchBenchmark(benchmark::State &state, bool warm)
 {
-    PermissionsGranted granted;
+    Granted granted;
     ManualScheduler clock;
     DrainableExecutor serial(clock);
     InstantCapture capture;
-    WindowThumbnailService service(capture, clock, serial);
+    WindowThumbnailService service(capture, granted, clock, serial);
     QList<TabWindowItem> items;
     for (quint32 number = 1; number <= 28; ++number)
         items << TabWindowItem({ .windowNumber = number, .pid = 1, .bounds = QRectF(0, 30, 1600, 1000) });

@@ -4,8 +4,9 @@ namespace swivra {
 
 // Port: the privacy permissions the application checks before using other applications' windows.
 //
-// Both checks answer for this process and cannot fail: anything but a clear grant is false.
-// Main thread only.
+// Both checks answer for this process and cannot fail: anything but a clear grant is false. A
+// desktop that has no such permissions (DesktopFacts::hasPermissions false) answers true to both
+// and never prompts. Main thread only.
 class Permissions
 {
 public:

@@ -14,6 +14,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fzf
   # house style
   clang-format
+  # views: Qt Quick, the QML runtime modules, SVG decoding for the symbol set
+  qt6-declarative-dev qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
+  qml6-module-qtquick-templates libqt6svg6 qt6-qpa-plugins
+  # ui tests and screenshots: a virtual display and fonts (Latin, Turkish and other scripts)
+  xvfb xauth fonts-dejavu-core fonts-noto-core
 )
 
 missing=()

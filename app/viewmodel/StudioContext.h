@@ -2,14 +2,12 @@
 
 #include "kit/system/QuorProcessRunner.h"
 
-#include <QString>
 #include <functional>
 
 namespace swivra {
 
 class AltTabEventTapService;
 class AltTabOverlayController;
-class DesktopServices;
 class Displays;
 class DockHoverService;
 class DockPreviewController;
@@ -17,6 +15,8 @@ class EventMonitors;
 class Executor;
 class QuorAppLogger;
 class QuorGlobalHotkeyManager;
+class QuorLaunchAtLogin;
+class QuorPermissionCenter;
 class Scheduler;
 class StudioDockPreview;
 class StudioExplorer;
@@ -43,7 +43,6 @@ struct StudioContext
     Workspace &workspace;
     Displays &displays;
     EventMonitors &eventMonitors;
-    DesktopServices &desktopServices;
     Scheduler &scheduler;
     // Short background work such as the debounced write of the recency file.
     Executor &utilityExecutor;
@@ -56,11 +55,13 @@ struct StudioContext
     QuorGlobalHotkeyManager &hotkeyManager;
     QuorAppLogger &logger;
     const TabConfigStore &configStore;
+    // The desktop's facts, and its permissions and login item seen through the kit.
+    QuorPermissionCenter &permissionCenter;
+    QuorLaunchAtLogin &loginItem;
 
     // Absent: no studio window is ever open.
     StudioWindowPresence *studioWindows = nullptr;
-    // The tool that clears a stale accessibility grant, and how tools run.
-    QString accessibilityResetTool;
+    // How tools run (the tool itself is the desktop's to declare).
     std::function<void(const QuorProcessRunner::Parameters &)> runTool;
 
     // Absent until made (and in tests that do not look at panels).

@@ -14,20 +14,19 @@
 #include "kit/system/QuorGlobalHotkeyManager.h"
 #include "kit/system/QuorLaunchAtLogin.h"
 #include "kit/system/QuorPermissionCenter.h"
-#include "platform/DesktopServices.h"
+#include "platform/DesktopFacts.h"
 #include "platform/KeyCodes.h"
 #include "platform/Workspace.h"
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QUrl>
 
 namespace swivra {
 
 StudioServices::StudioServices(StudioContext &context, QObject *parent)
     : QObject(parent)
     , context(context)
-    , launchAtLoginValue(QuorLaunchAtLogin::isEnabled())
+    , launchAtLoginValue(context.loginItem.isEnabled())
 { }
 
 StudioServices::~StudioServices()
@@ -182,9 +181,9 @@ void StudioServices::refreshPermissions(bool notifyOnNewlyGranted)
     QUOR_ASSERT_MAIN_THREAD();
     const bool hadAccessibility = accessibilityGranted;
     const bool hadTap = tapActive;
-    setAccessibilityGranted(QuorPermissionCenter::isAccessibilityGranted(false));
-    setScreenRecordingGranted(QuorPermissionCenter::isScreenRecordingGranted());
-    setLaunchAtLogin(QuorLaunchAtLogin::isEnabled());
+    setAccessibilityGranted(context.permissionCenter.isAccessibilityGranted(false));
+    setScreenRecordingGranted(context.permissionCenter.isScreenRecordingGranted());
+    setLaunchAtLogin(context.loginItem.isEnabled());
     applyServiceStates();
     updatePermissionWatcherIfNeeded();
     if (notifyOnNewlyGranted && ((!hadAccessibility && accessibilityGranted) || (!hadTap && tapActive))) {
@@ -217,8 +216,8 @@ void StudioServices::runPermissionWatch()
             permissionPollTask.startAfter(context.scheduler, permissionPollInterval, [this] { runPermissionWatch(); });
     };
     const bool captureEnabled = context.shared->config().enableAltTabCapture;
-    const bool accessibilityNow = QuorPermissionCenter::isAccessibilityGranted(false);
-    const bool screenRecordingNow = QuorPermissionCenter::isScreenRecordingGranted();
+    const bool accessibilityNow = context.permissionCenter.isAccessibilityGranted(false);
+    const bool screenRecordingNow = context.permissionCenter.isScreenRecordingGranted();
     if (accessibilityNow == accessibilityGranted && screenRecordingNow == screenRecordingGranted
         && (!accessibilityNow || !captureEnabled || tapActive)) {
         goOn();
@@ -275,7 +274,7 @@ void StudioServices::resetConfigToDefaults()
 void StudioServices::requestAccessibilityPrompt()
 {
     QUOR_ASSERT_MAIN_THREAD();
-    setAccessibilityGranted(QuorPermissionCenter::isAccessibilityGranted(true));
+    setAccessibilityGranted(context.permissionCenter.isAccessibilityGranted(true));
     applyServiceStates();
     updatePermissionWatcherIfNeeded();
     if (accessibilityGranted) {
@@ -284,7 +283,7 @@ void StudioServices::requestAccessibilityPrompt()
             false);
         return;
     }
-    (void)QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind::accessibility);
+    (void)context.permissionCenter.openSystemSettings(QuorSystemPermissionKind::accessibility);
     showToast(
         t(QStringLiteral("Enable Swivra in Accessibility — detection is automatic. If already ON, click Reset Stale "
                          "Permission."),
@@ -297,11 +296,12 @@ void StudioServices::resetStaleAccessibilityAndPrompt()
 {
     QUOR_ASSERT_MAIN_THREAD();
     const QString bundleID = context.shared->ownBundleID();
-    const QFileInfo tool(context.accessibilityResetTool);
-    if (tool.isFile() && tool.isExecutable()) {
+    // A desktop without the tool only gets the prompt and the settings below.
+    const std::optional<DesktopFacts::Tool> resetTool = context.permissionCenter.facts().accessibilityResetTool;
+    if (resetTool && QFileInfo(resetTool->program).isFile() && QFileInfo(resetTool->program).isExecutable()) {
         // The identifier is one argument of a direct run, never text for a shell.
-        context.runTool({ .executable = context.accessibilityResetTool,
-            .arguments = { QStringLiteral("reset"), QStringLiteral("Accessibility"), bundleID },
+        context.runTool({ .executable = resetTool->program,
+            .arguments = resetTool->arguments + QStringList { bundleID },
             .workingDirectory = std::nullopt,
             .environment = std::nullopt,
             .captureFullStdout = true,
@@ -310,10 +310,10 @@ void StudioServices::resetStaleAccessibilityAndPrompt()
         context.logger.warn(
             QStringLiteral("Reset stale TCC Accessibility entry for ") % bundleID, QStringLiteral("permission"));
     }
-    setAccessibilityGranted(QuorPermissionCenter::isAccessibilityGranted(true));
+    setAccessibilityGranted(context.permissionCenter.isAccessibilityGranted(true));
     applyServiceStates();
     updatePermissionWatcherIfNeeded();
-    (void)QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind::accessibility);
+    (void)context.permissionCenter.openSystemSettings(QuorSystemPermissionKind::accessibility);
     showToast(
         t(QStringLiteral("Old TCC entry cleared. Re-enable Swivra in System Settings → Accessibility."),
             QStringLiteral("Eski izin kaydı sıfırlandı. Sistem Ayarları → Erişilebilirlik içinden Swivra'ı yeniden "
@@ -324,23 +324,21 @@ void StudioServices::resetStaleAccessibilityAndPrompt()
 void StudioServices::openInputMonitoringSettings()
 {
     QUOR_ASSERT_MAIN_THREAD();
-    const QUrl url(inputMonitoringSettingsURL, QUrl::StrictMode);
-    if (url.isValid())
-        (void)context.desktopServices.openURL(url);
+    (void)context.permissionCenter.openSystemSettings(DesktopFacts::inputMonitoringPermission);
 }
 
 void StudioServices::openPermissionSettings(QuorSystemPermissionKind kind)
 {
     QUOR_ASSERT_MAIN_THREAD();
-    (void)QuorPermissionCenter::openSystemSettings(kind);
+    (void)context.permissionCenter.openSystemSettings(kind);
     updatePermissionWatcherIfNeeded();
 }
 
 void StudioServices::toggleLaunchAtLogin(bool enabled)
 {
     QUOR_ASSERT_MAIN_THREAD();
-    const bool succeeded = QuorLaunchAtLogin::setEnabled(enabled);
-    setLaunchAtLogin(QuorLaunchAtLogin::isEnabled());
+    const bool succeeded = context.loginItem.setEnabled(enabled);
+    setLaunchAtLogin(context.loginItem.isEnabled());
     if (!succeeded) {
         showToast(
             t(QStringLiteral("Could not update login item status"), QStringLiteral("Açılış öğesi güncellenemedi")),

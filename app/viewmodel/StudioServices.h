@@ -37,8 +37,6 @@ class StudioServices final : public QObject
 
 public:
     static constexpr std::chrono::milliseconds permissionPollInterval { 1200 };
-    static inline const QString inputMonitoringSettingsURL
-        = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent");
 
     // Reads the login item's state.
     StudioServices(StudioContext &context, QObject *parent);

@@ -10,6 +10,7 @@
 #include "app/viewmodel/StudioWindowPresence.h"
 #include "core/services/WindowThumbnailService.h"
 #include "kit/localization/QuorText.h"
+#include "kit/system/QuorPermissionCenter.h"
 #include "platform/Workspace.h"
 
 #include <QPointer>
@@ -194,7 +195,7 @@ QSet<QString> StudioShared::excludedBundleIDSet() const
 QString StudioShared::ownBundleID() const
 {
     const QString own = context.workspace.ownBundleIdentifier();
-    return own.isEmpty() ? fallbackBundleID : own;
+    return own.isEmpty() ? context.permissionCenter.facts().ownBundleIdentifier : own;
 }
 
 } // namespace swivra

@@ -42,8 +42,6 @@ public:
     // The icon cache is pruned only when it holds more than this many entries beyond the live
     // applications.
     static constexpr int iconCacheSlack = 8;
-    // This application's bundle identifier when its bundle has none.
-    static inline const QString fallbackBundleID = QStringLiteral("com.calderra.swivra");
 
     // Loads the configuration and the recent-use state from the store; takes the kit's language.
     StudioShared(StudioContext &context, QObject *parent);
@@ -84,6 +82,7 @@ public:
     // The enumeration of the configuration's windows in recent-use order, of one application or all.
     WindowEnumeratorService::Request enumerationRequest(std::optional<qint32> filterPID = std::nullopt) const;
     QSet<QString> excludedBundleIDSet() const;
+    // The workspace's identifier of this application, else the one the desktop declares.
     QString ownBundleID() const;
     // The running enumeration of the whole list, which the switcher's opening shares.
     TaskSlot &enumerateTask() { return enumerateSlot; }

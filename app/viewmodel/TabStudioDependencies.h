@@ -4,45 +4,28 @@
 #include "core/config/TabConfigStore.h"
 #include "kit/system/QuorProcessRunner.h"
 
-#include <QString>
 #include <functional>
 #include <memory>
 
 namespace swivra {
 
-class Accessibility;
 class AltTabOverlayController;
-class DesktopServices;
-class Displays;
+class DesktopPlatform;
 class DockPreviewController;
-class EventMonitors;
-class EventTapHost;
 class Executor;
-class HotkeyHost;
 class QuorAppLogger;
 class Scheduler;
-class ScreenCapture;
 class StudioWindowPresence;
-class WindowServer;
-class Workspace;
 
 // Everything the studio view model works with, handed over in one piece so that the application
-// passes the real desktop and the tests the simulated one with the manual clock. The permission
-// checks and the login item are the kit's installed ports (QuorPermissionCenter,
-// QuorLaunchAtLogin), which the application installs before it builds the view model.
+// passes the real desktop and the tests the simulated one with the manual clock. Every port and
+// fact of the desktop comes from its root; nothing here stands for a desktop facility.
 //
 // Every reference must outlive the view model.
 struct TabStudioDependencies
 {
-    WindowServer &windowServer;
-    Workspace &workspace;
-    Displays &displays;
-    Accessibility &accessibility;
-    EventTapHost &eventTapHost;
-    EventMonitors &eventMonitors;
-    ScreenCapture &screenCapture;
-    HotkeyHost &hotkeyHost;
-    DesktopServices &desktopServices;
+    // The desktop: its ports and declared facts.
+    DesktopPlatform &platform;
 
     // The main thread's time.
     Scheduler &scheduler;
@@ -65,9 +48,8 @@ struct TabStudioDependencies
     // Absent: no studio window is ever open.
     StudioWindowPresence *studioWindows = nullptr;
 
-    // The tool that clears a stale accessibility grant, and how tools run (blocking until the tool
-    // ends). Tests replace both.
-    QString accessibilityResetTool = QStringLiteral("/usr/bin/tccutil");
+    // How tools run (blocking until the tool ends); the tool itself is the desktop's to declare.
+    // Tests replace it.
     std::function<void(const QuorProcessRunner::Parameters &)> runTool
         = [](const QuorProcessRunner::Parameters &p) { (void)QuorProcessRunner::run(p); };
 };

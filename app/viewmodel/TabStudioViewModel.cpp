@@ -13,6 +13,7 @@
 #include "kit/foundation/QuorNotificationCenter.h"
 #include "kit/logging/QuorAppLogger.h"
 #include "kit/system/QuorGlobalHotkeyManager.h"
+#include "platform/DesktopPlatform.h"
 
 #include <QPointer>
 
@@ -21,31 +22,26 @@ namespace swivra {
 TabStudioViewModel::TabStudioViewModel(TabStudioDependencies dependencies, QObject *parent)
     : QObject(parent)
     , store(dependencies.configStore)
+    , permissionCenter(dependencies.platform)
+    , loginItem(dependencies.platform.loginItem())
 {
+    DesktopPlatform &platform = dependencies.platform;
     Scheduler &scheduler = dependencies.scheduler;
     logger = dependencies.logger ? dependencies.logger : QuorAppLogger::shared(QStringLiteral("Swivra"));
-    enumeratorService = std::make_unique<WindowEnumeratorService>(
-        WindowEnumeratorService::Ports { .windowServer = dependencies.windowServer,
-            .workspace = dependencies.workspace,
-            .displays = dependencies.displays,
-            .accessibility = dependencies.accessibility },
-        scheduler, dependencies.accessibilityExecutor);
-    thumbnailer = std::make_unique<WindowThumbnailService>(dependencies.screenCapture, scheduler,
+    enumeratorService
+        = std::make_unique<WindowEnumeratorService>(platform, scheduler, dependencies.accessibilityExecutor);
+    thumbnailer = std::make_unique<WindowThumbnailService>(platform.screenCapture(), platform.permissions(), scheduler,
         dependencies.thumbnailExecutor, thumbnailCacheEntries, thumbnailCacheSeconds);
-    control = std::make_unique<WindowControlService>(dependencies.workspace, dependencies.accessibility, scheduler);
-    tap = std::make_unique<AltTabEventTapService>(dependencies.eventTapHost, scheduler);
-    dockHoverService = std::make_unique<DockHoverService>(DockHoverService::Ports { .workspace = dependencies.workspace,
-                                                              .displays = dependencies.displays,
-                                                              .accessibility = dependencies.accessibility,
-                                                              .eventMonitors = dependencies.eventMonitors },
-        scheduler);
-    hotkeyManager = std::make_unique<QuorGlobalHotkeyManager>(dependencies.hotkeyHost,
+    control = std::make_unique<WindowControlService>(
+        platform.workspace(), platform.accessibility(), platform.permissions(), scheduler);
+    tap = std::make_unique<AltTabEventTapService>(platform.eventTapHost(), platform.permissions(), scheduler);
+    dockHoverService = std::make_unique<DockHoverService>(platform, scheduler);
+    hotkeyManager = std::make_unique<QuorGlobalHotkeyManager>(platform.hotkeyHost(),
         [scheduler = &scheduler](std::function<void()> task) { scheduler->post(std::move(task)); });
 
-    context.reset(new StudioContext { .workspace = dependencies.workspace,
-        .displays = dependencies.displays,
-        .eventMonitors = dependencies.eventMonitors,
-        .desktopServices = dependencies.desktopServices,
+    context.reset(new StudioContext { .workspace = platform.workspace(),
+        .displays = platform.displays(),
+        .eventMonitors = platform.eventMonitors(),
         .scheduler = scheduler,
         .utilityExecutor = dependencies.utilityExecutor,
         .enumerator = *enumeratorService,
@@ -56,8 +52,9 @@ TabStudioViewModel::TabStudioViewModel(TabStudioDependencies dependencies, QObje
         .hotkeyManager = *hotkeyManager,
         .logger = *logger,
         .configStore = store,
+        .permissionCenter = permissionCenter,
+        .loginItem = loginItem,
         .studioWindows = dependencies.studioWindows,
-        .accessibilityResetTool = dependencies.accessibilityResetTool,
         .runTool = dependencies.runTool });
 
     // The configuration and the recent-use state load with the shared part, the login item's

@@ -11,6 +11,8 @@
 #include "app/viewmodel/TabStudioDependencies.h"
 #include "app/viewmodel/TabStudioTab.h"
 #include "core/config/TabConfigStore.h"
+#include "kit/system/QuorLaunchAtLogin.h"
+#include "kit/system/QuorPermissionCenter.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -107,6 +109,9 @@ private:
     // their continuations use.
     std::shared_ptr<QuorAppLogger> logger;
     TabConfigStore store;
+    // The desktop's facts, and its permissions and login item seen through the kit.
+    QuorPermissionCenter permissionCenter;
+    QuorLaunchAtLogin loginItem;
     std::unique_ptr<WindowEnumeratorService> enumeratorService;
     std::unique_ptr<WindowThumbnailService> thumbnailer;
     std::unique_ptr<WindowControlService> control;

@@ -64,6 +64,56 @@ SimDesktop::SimDesktop(Token, Scheduler &scheduler)
 
 SimDesktop::~SimDesktop() = default;
 
+DesktopFacts SimDesktop::standardFacts()
+{
+    const auto securityPane = [](QLatin1StringView anchor) {
+        return QUrl(QLatin1StringView("x-apple.systempreferences:com.apple.preference.security?") + anchor);
+    };
+    DesktopFacts facts;
+    facts.dockBundleIdentifier = dockBundleIdentifier;
+    facts.systemBundleIdentifiers = {
+        dockBundleIdentifier,
+        QStringLiteral("com.apple.WindowManager"),
+        QStringLiteral("com.apple.controlcenter"),
+        QStringLiteral("com.apple.notificationcenterui"),
+        QStringLiteral("com.apple.Spotlight"),
+        QStringLiteral("com.apple.systemuiserver"),
+        QStringLiteral("com.apple.loginwindow"),
+        QStringLiteral("com.apple.universalcontrol"),
+        QStringLiteral("com.apple.screencaptureui"),
+        QStringLiteral("com.apple.wallpaper.agent"),
+    };
+    facts.hasPermissions = true;
+    facts.permissionSettings = {
+        { DesktopFacts::accessibilityPermission, securityPane(QLatin1StringView("Privacy_Accessibility")) },
+        { DesktopFacts::screenRecordingPermission, securityPane(QLatin1StringView("Privacy_ScreenCapture")) },
+        { DesktopFacts::inputMonitoringPermission, securityPane(QLatin1StringView("Privacy_ListenEvent")) },
+        { QStringLiteral("systemAudio"), securityPane(QLatin1StringView("Privacy_AudioCapture")) },
+        { QStringLiteral("fullDiskAccess"), securityPane(QLatin1StringView("Privacy_AllFiles")) },
+        { QStringLiteral("filesAndFolders"), securityPane(QLatin1StringView("Privacy_FilesAndFolders")) },
+        { QStringLiteral("automation"), securityPane(QLatin1StringView("Privacy_Automation")) },
+        { QStringLiteral("camera"), securityPane(QLatin1StringView("Privacy_Camera")) },
+        { QStringLiteral("microphone"), securityPane(QLatin1StringView("Privacy_Microphone")) },
+        { QStringLiteral("localNetwork"), securityPane(QLatin1StringView("Privacy_LocalNetwork")) },
+    };
+    facts.accessibilityResetTool = DesktopFacts::Tool {
+        .program = QStringLiteral("/usr/bin/tccutil"),
+        .arguments = { QStringLiteral("reset"), QStringLiteral("Accessibility") },
+    };
+    facts.ownBundleIdentifier = defaultOwnBundleIdentifier;
+    return facts;
+}
+
+DesktopFacts SimDesktop::facts() const
+{
+    return load(&SimDesktop::declaredFacts);
+}
+
+void SimDesktop::setFacts(DesktopFacts facts)
+{
+    store(&SimDesktop::declaredFacts, std::move(facts));
+}
+
 WindowServer &SimDesktop::windowServer()
 {
     return *windowServerPort;
@@ -667,7 +717,7 @@ SimKeyDelivery SimDesktop::deliverKeyEvent(const KeyEvent &event)
     }
 
     if (event.type == KeyEventType::keyDown) {
-        const HotkeyCombination pressed { event.keyCode, carbonModifiers(event.modifierFlags) };
+        const HotkeyCombination pressed { event.keyCode, hotkeyModifiers(event.modifierFlags) };
         std::optional<HotkeyIdentifier> ours;
         bool theirs = false;
         {
@@ -733,7 +783,7 @@ void SimDesktop::disableEventTaps(KeyEventType reason)
         callback(KeyEvent { reason, 0, modifierFlags() });
 }
 
-quint32 SimDesktop::carbonModifiers(ModifierFlags flags)
+quint32 SimDesktop::hotkeyModifiers(ModifierFlags flags)
 {
     quint32 modifiers = 0;
     if (flags & ModifierFlag::command)
@@ -750,7 +800,7 @@ quint32 SimDesktop::carbonModifiers(ModifierFlags flags)
 void SimDesktop::reserveHotkey(KeyCode keyCode, quint32 modifiers)
 {
     QMutexLocker locker(&lock);
-    reservedHotkeys << HotkeyCombination { keyCode, modifiers & carbonModifierMask };
+    reservedHotkeys << HotkeyCombination { keyCode, modifiers & hotkeyModifierMask };
 }
 
 int SimDesktop::registeredHotkeyCount() const

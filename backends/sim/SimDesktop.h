@@ -3,6 +3,7 @@
 #include "backends/sim/SimRecords.h"
 #include "backends/sim/SimWorld.h"
 #include "core/async/Scheduler.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/EventTapHost.h"
 #include "platform/HotkeyHost.h"
 #include "platform/LoginItem.h"
@@ -50,7 +51,8 @@ class SimWorkspace;
 // keyboard, permissions — behind the same ports as a real one, deterministic and driven by the
 // test (or by a scenario file, see SimScenario).
 //
-// Build the world with the add/set functions, hand the port objects to the code under test, then
+// Build the world with the add/set functions, hand the desktop (the root) or its port objects to
+// the code under test, then
 // act as the user or the other applications would (activate, minimize, press keys, move the
 // pointer) and read back what happened. Changes follow the rules of a real desktop: activating an
 // application brings its windows forward and makes it frontmost, hiding or quitting the frontmost
@@ -64,7 +66,7 @@ class SimWorkspace;
 //
 // Create it with `create` (the port objects hand out subscriptions and taps that must be able to
 // outlive it safely); the scheduler must outlive the desktop.
-class SimDesktop final : public std::enable_shared_from_this<SimDesktop>
+class SimDesktop final : public DesktopPlatform, public std::enable_shared_from_this<SimDesktop>
 {
     struct Token
     {
@@ -82,32 +84,42 @@ public:
 
     static std::shared_ptr<SimDesktop> create(Scheduler &scheduler);
     SimDesktop(Token, Scheduler &scheduler);
-    ~SimDesktop();
+    ~SimDesktop() override;
     SimDesktop(const SimDesktop &) = delete;
     SimDesktop &operator=(const SimDesktop &) = delete;
 
     Scheduler &scheduler() const { return clock; }
 
     // ---- The ports, bound to this desktop (valid while it lives) ----
-    WindowServer &windowServer();
-    Accessibility &accessibility();
-    Workspace &workspace();
-    Displays &displays();
-    EventTapHost &eventTapHost();
-    EventMonitors &eventMonitors();
-    ScreenCapture &screenCapture();
-    DesktopServices &desktopServices();
-    Pasteboard &pasteboard();
-    UserDefaults &userDefaults();
-    HotkeyHost &hotkeyHost();
-    Permissions &permissions();
-    LoginItem &loginItem();
+    WindowServer &windowServer() override;
+    Accessibility &accessibility() override;
+    Workspace &workspace() override;
+    Displays &displays() override;
+    EventTapHost &eventTapHost() override;
+    EventMonitors &eventMonitors() override;
+    ScreenCapture &screenCapture() override;
+    DesktopServices &desktopServices() override;
+    Pasteboard &pasteboard() override;
+    UserDefaults &userDefaults() override;
+    HotkeyHost &hotkeyHost() override;
+    Permissions &permissions() override;
+    LoginItem &loginItem() override;
     // A shared pointer to one of the ports above that keeps the whole desktop alive, for code that
-    // installs ports process-wide.
+    // must hold a port beyond a scope it controls.
     template<typename Port> std::shared_ptr<Port> sharedPort(Port &port)
     {
         return std::shared_ptr<Port>(shared_from_this(), &port);
     }
+
+    // ---- What the desktop declares ----
+    // The facts of a desktop like the one the behaviour is written against: the Dock process
+    // "com.apple.dock", the system's own agents, permissions with their settings panes, the tool
+    // that resets a stale accessibility grant, and this application's identifier.
+    static DesktopFacts standardFacts();
+    // standardFacts() until changed.
+    DesktopFacts facts() const override;
+    // Setup only: the code under test reads the facts when it is built.
+    void setFacts(DesktopFacts facts);
 
     // ---- Screens (bottom-left space, y up) ----
     // Without a visible frame, the visible frame is the frame without the menu bar and, on the
@@ -210,12 +222,12 @@ public:
     void disableEventTaps(KeyEventType reason);
     int eventTapCount() const;
     int enabledEventTapCount() const;
-    // The Carbon modifier mask (HotkeyHost) of event modifier flags: command, shift, option,
+    // The HotkeyHost modifier mask of event modifier flags: command, shift, option,
     // control.
-    static quint32 carbonModifiers(ModifierFlags flags);
+    static quint32 hotkeyModifiers(ModifierFlags flags);
     // Another application owns this combination: this process cannot register it, and pressing
     // it goes to that application.
-    void reserveHotkey(KeyCode keyCode, quint32 carbonModifiers);
+    void reserveHotkey(KeyCode keyCode, quint32 hotkeyModifiers);
     int registeredHotkeyCount() const;
     // A hot-key event as the event system hands it over, for example with a foreign identifier
     // or a malformed one: offered to the installed handlers, newest first, until one handles it.
@@ -300,7 +312,7 @@ private:
     };
     template<typename Handler> using HandlerMap = std::map<quint64, Handler>;
 
-    static constexpr quint32 carbonModifierMask = HotkeyHost::commandModifier | HotkeyHost::shiftModifier
+    static constexpr quint32 hotkeyModifierMask = HotkeyHost::commandModifier | HotkeyHost::shiftModifier
         | HotkeyHost::optionModifier | HotkeyHost::controlModifier;
     struct HotkeyCombination
     {
@@ -387,6 +399,7 @@ private:
     SimWorld world;
     quint64 lastId = 0;
 
+    DesktopFacts declaredFacts = standardFacts();
     bool accessibilityGranted = true;
     bool screenRecordingGranted = true;
     bool eventTapsRefused = false;

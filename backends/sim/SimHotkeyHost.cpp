@@ -12,7 +12,7 @@ std::optional<HotkeyReference> SimHotkeyHost::registerHotkey(
     quint32 keyCode, quint32 modifiers, HotkeyIdentifier identifier)
 {
     QMutexLocker locker(&desktop.lock);
-    const SimDesktop::HotkeyCombination combination { keyCode, modifiers & SimDesktop::carbonModifierMask };
+    const SimDesktop::HotkeyCombination combination { keyCode, modifiers & SimDesktop::hotkeyModifierMask };
     if (desktop.reservedHotkeys.contains(combination))
         return std::nullopt;
     for (const auto &[id, registration] : desktop.hotkeys) {

@@ -2,10 +2,10 @@
 
 #include "core/services/SwitcherKeyTable.h"
 #include "kit/foundation/QuorMainThread.h"
-#include "kit/system/QuorPermissionCenter.h"
 #include "platform/EventTap.h"
 #include "platform/EventTapHost.h"
 #include "platform/KeyCodes.h"
+#include "platform/Permissions.h"
 
 #include <QMutexLocker>
 #include <utility>
@@ -14,8 +14,9 @@ namespace swivra {
 
 using Case = AltTabTapAction::Case;
 
-AltTabEventTapService::AltTabEventTapService(EventTapHost &host, Scheduler &scheduler)
+AltTabEventTapService::AltTabEventTapService(EventTapHost &host, Permissions &permissions, Scheduler &scheduler)
     : host(host)
+    , permissions(permissions)
     , scheduler(scheduler)
 { }
 
@@ -37,7 +38,7 @@ bool AltTabEventTapService::start()
         failureReason.reset();
         return true;
     }
-    if (!QuorPermissionCenter::isAccessibilityGranted(false)) {
+    if (!permissions.isAccessibilityTrusted(false)) {
         failureReason = AltTabTapFailureReason::accessibilityDenied;
         return false;
     }

@@ -16,20 +16,21 @@ namespace swivra {
 
 class EventTap;
 class EventTapHost;
+class Permissions;
 
 // Turns raw key events into switcher actions through a session-wide keyboard tap: Option-Tab and
 // Option-Shift-Tab anywhere, and while a switcher session is active the keys that drive it.
 // Events it interprets are swallowed, all others pass on unchanged. Each recognised key reaches
 // the action handler on the main thread, after the tap's callback has returned, in key order.
 //
-// Main thread, except `updateSwitcherState`, which any thread may call. The host and the
+// Main thread, except `updateSwitcherState`, which any thread may call. The ports and the
 // scheduler must outlive the service.
 class AltTabEventTapService
 {
 public:
     using ActionHandler = std::function<void(AltTabTapAction)>;
 
-    AltTabEventTapService(EventTapHost &host, Scheduler &scheduler);
+    AltTabEventTapService(EventTapHost &host, Permissions &permissions, Scheduler &scheduler);
     // Removes the tap.
     ~AltTabEventTapService();
     AltTabEventTapService(const AltTabEventTapService &) = delete;
@@ -57,6 +58,7 @@ private:
     void removeTap();
 
     EventTapHost &host;
+    Permissions &permissions;
     Scheduler &scheduler;
     bool running = false;
     std::optional<AltTabTapFailureReason> failureReason;

@@ -4,11 +4,12 @@
 #include "core/services/AXWindowHelpers.h"
 #include "core/services/FiniteGeometry.h"
 #include "core/services/ScreenGeometry.h"
-#include "kit/system/QuorPermissionCenter.h"
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityNames.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/Displays.h"
 #include "platform/EventMonitors.h"
+#include "platform/Permissions.h"
 #include "platform/Workspace.h"
 
 #include <algorithm>
@@ -26,14 +27,10 @@ bool sameApplication(const DockHoverTarget &a, const DockHoverTarget &b)
 
 } // namespace
 
-const QString &DockHoverService::dockBundleID()
-{
-    static const QString id = QStringLiteral("com.apple.dock");
-    return id;
-}
-
-DockHoverService::DockHoverService(Ports ports, Scheduler &scheduler)
-    : ports(ports)
+DockHoverService::DockHoverService(DesktopPlatform &platform, Scheduler &scheduler)
+    : ports { platform.workspace(), platform.displays(), platform.accessibility(), platform.eventMonitors(),
+        platform.permissions() }
+    , dockBundleID(platform.facts().dockBundleIdentifier)
     , scheduler(scheduler)
 { }
 
@@ -135,11 +132,14 @@ QString DockHoverService::bundleIdentifierForDockItem(const QUrl &url)
 }
 
 std::optional<DockHoverTarget> DockHoverService::hitTestDockApplication(
-    QPointF appKitPoint, const DisplayScreen &screen, DockEdge edge)
+    QPointF screenPoint, const DisplayScreen &screen, DockEdge edge)
 {
+    if (!dockBundleID || dockBundleID->isEmpty())
+        return std::nullopt;
     const QList<RunningApplication> running = ports.workspace.runningApplications();
-    const auto dock = std::find_if(running.cbegin(), running.cend(),
-        [](const RunningApplication &app) { return app.bundleIdentifier == dockBundleID() && !app.isTerminated; });
+    const auto dock = std::find_if(running.cbegin(), running.cend(), [this](const RunningApplication &app) {
+        return app.bundleIdentifier == *dockBundleID && !app.isTerminated;
+    });
     if (dock == running.cend())
         return std::nullopt;
     const double primaryHeight
@@ -149,7 +149,7 @@ std::optional<DockHoverTarget> DockHoverService::hitTestDockApplication(
     const AccessibilityElement dockElement = accessibility.applicationElement(dock->pid);
     accessibility.setMessagingTimeout(dockElement, dockMessagingTimeout);
     const auto hit = AXWindowHelpers::elementFrom(
-        accessibility.elementAtPosition(dockElement, ScreenGeometry::flipped(appKitPoint, primaryHeight)));
+        accessibility.elementAtPosition(dockElement, ScreenGeometry::flipped(screenPoint, primaryHeight)));
     if (!hit)
         return std::nullopt;
 
@@ -204,7 +204,7 @@ std::optional<DockHoverTarget> DockHoverService::hitTestDockApplication(
         iconFrame = QRectF(itemFrame->x(), primaryHeight - itemFrame->y() - itemFrame->height(),
             std::max(itemFrame->width(), minimumIconSide), std::max(itemFrame->height(), minimumIconSide));
     } else {
-        iconFrame = QRectF(appKitPoint.x() - fallbackIconSide / 2, appKitPoint.y() - fallbackIconSide / 2,
+        iconFrame = QRectF(screenPoint.x() - fallbackIconSide / 2, screenPoint.y() - fallbackIconSide / 2,
             fallbackIconSide, fallbackIconSide);
     }
 
@@ -235,7 +235,7 @@ void DockHoverService::handleMouseMove()
         return;
     }
 
-    if (!QuorPermissionCenter::isAccessibilityGranted(false))
+    if (!ports.permissions.isAccessibilityTrusted(false))
         return;
     const milliseconds now = scheduler.uptime();
     if (now - lastAXQueryTime < queryThrottle)
@@ -287,7 +287,7 @@ void DockHoverService::finishHideDelay()
     if (pointerOverPanel())
         return;
     const QPointF pointer = ports.displays.pointerLocation();
-    if (emittedTarget && QuorPermissionCenter::isAccessibilityGranted(false)) {
+    if (emittedTarget && ports.permissions.isAccessibilityTrusted(false)) {
         if (const auto zone = detectDockEdgeZone(pointer)) {
             const auto target = hitTestDockApplication(pointer, zone->screen, zone->edge);
             if (target && target->pid == emittedTarget->pid)

@@ -20,8 +20,10 @@ namespace swivra {
 
 class Accessibility;
 class AccessibilityElement;
+class DesktopPlatform;
 class Displays;
 class EventMonitors;
+class Permissions;
 class Workspace;
 
 // Notices when the pointer rests on a running application's icon in the Dock and reports it as a
@@ -31,11 +33,12 @@ class Workspace;
 // a new icon, and waits the hide delay before clearing, so the pointer can reach the panel.
 //
 // Main thread only; its delays run on the scheduler and never after the service is gone. The
-// ports and the scheduler must outlive the service.
+// desktop's ports and the scheduler must outlive the service. The Dock is the process the
+// desktop's facts name (read once, when the service is made); a desktop without one never has a
+// target.
 class DockHoverService
 {
 public:
-    static const QString &dockBundleID();
     static constexpr std::chrono::milliseconds queryThrottle { 50 };
     static constexpr std::chrono::milliseconds minimumHoverDelay { 60 };
     static constexpr std::chrono::milliseconds hideDelay { 210 };
@@ -47,14 +50,6 @@ public:
     static constexpr double minimumIconSide = 40;
     static constexpr double fallbackIconSide = 56;
 
-    struct Ports
-    {
-        Workspace &workspace;
-        Displays &displays;
-        Accessibility &accessibility;
-        EventMonitors &eventMonitors;
-    };
-
     // A display and the band of it that holds a point.
     struct DockZone
     {
@@ -62,7 +57,7 @@ public:
         DockEdge edge = DockEdge::bottom;
     };
 
-    DockHoverService(Ports ports, Scheduler &scheduler);
+    DockHoverService(DesktopPlatform &platform, Scheduler &scheduler);
     ~DockHoverService();
     DockHoverService(const DockHoverService &) = delete;
     DockHoverService &operator=(const DockHoverService &) = delete;
@@ -97,11 +92,11 @@ public:
     static std::optional<DockEdge> detectDockEdge(QPointF point, const QRectF &frame, double thickness);
     // The first display holding `point` and its band there.
     std::optional<DockZone> detectDockEdgeZone(QPointF point) const;
-    // The running application whose Dock icon lies under `appKitPoint` (y up); absent when the
-    // Dock does not answer in time, the point is on no application icon, or the application does
-    // not run.
+    // The running application whose Dock icon lies under `screenPoint` (bottom-left origin, y up);
+    // absent when the desktop has no Dock, the Dock does not answer in time, the point is on no
+    // application icon, or the application does not run.
     std::optional<DockHoverTarget> hitTestDockApplication(
-        QPointF appKitPoint, const DisplayScreen &screen, DockEdge edge);
+        QPointF screenPoint, const DisplayScreen &screen, DockEdge edge);
 
     // What each pointer movement does (the monitor calls it).
     void handleMouseMove();
@@ -115,7 +110,18 @@ private:
     void handleClick();
     void finishHideDelay();
 
+    struct Ports
+    {
+        Workspace &workspace;
+        Displays &displays;
+        Accessibility &accessibility;
+        EventMonitors &eventMonitors;
+        Permissions &permissions;
+    };
+
     Ports ports;
+    // The bundle identifier of the desktop's Dock; absent when it has none.
+    std::optional<QString> dockBundleID;
     Scheduler &scheduler;
     bool monitoring = false;
     Subscription globalMonitor;

@@ -1,17 +1,19 @@
 #include "core/services/WindowControlService.h"
 
-#include "kit/system/QuorPermissionCenter.h"
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityNames.h"
+#include "platform/Permissions.h"
 #include "platform/Workspace.h"
 
 #include <memory>
 
 namespace swivra {
 
-WindowControlService::WindowControlService(Workspace &workspace, Accessibility &accessibility, Scheduler &scheduler)
+WindowControlService::WindowControlService(
+    Workspace &workspace, Accessibility &accessibility, Permissions &permissions, Scheduler &scheduler)
     : workspace(workspace)
     , accessibility(accessibility)
+    , permissions(permissions)
     , scheduler(scheduler)
     , helpers(accessibility)
 { }
@@ -30,7 +32,7 @@ bool WindowControlService::isRunning(qint32 pid) const
 
 std::optional<AccessibilityElement> WindowControlService::trustedMatchingWindow(const TabWindowItem &item) const
 {
-    if (!QuorPermissionCenter::isAccessibilityGranted(false))
+    if (!permissions.isAccessibilityTrusted(false))
         return std::nullopt;
     return helpers.findMatchingAXWindow(item);
 }

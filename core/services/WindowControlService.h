@@ -10,6 +10,7 @@
 namespace swivra {
 
 class Accessibility;
+class Permissions;
 class Workspace;
 
 // Carries out what the user asks for a window or an application: bring a window to the front
@@ -26,7 +27,8 @@ public:
     static constexpr std::chrono::milliseconds secondRaiseDelay { 30 };
     static constexpr std::chrono::milliseconds secondRaiseDelayAfterRestore { 80 };
 
-    WindowControlService(Workspace &workspace, Accessibility &accessibility, Scheduler &scheduler);
+    WindowControlService(
+        Workspace &workspace, Accessibility &accessibility, Permissions &permissions, Scheduler &scheduler);
     // Drops a second raise that has not run yet.
     ~WindowControlService();
     WindowControlService(const WindowControlService &) = delete;
@@ -51,6 +53,7 @@ private:
 
     Workspace &workspace;
     Accessibility &accessibility;
+    Permissions &permissions;
     Scheduler &scheduler;
     AXWindowHelpers helpers;
     QList<Scheduler::TimerHandle> pendingRaises;

@@ -5,10 +5,11 @@
 #include "core/services/AXWindowHelpers.h"
 #include "core/services/FiniteGeometry.h"
 #include "kit/foundation/QuorMainThread.h"
-#include "kit/system/QuorPermissionCenter.h"
 #include "platform/Accessibility.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/AccessibilityNames.h"
 #include "platform/Displays.h"
+#include "platform/Permissions.h"
 #include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 
@@ -16,23 +17,6 @@
 #include <algorithm>
 
 namespace swivra {
-
-const QStringList &WindowEnumeratorService::ignoredSystemBundleIDs()
-{
-    static const QStringList ids {
-        QStringLiteral("com.apple.dock"),
-        QStringLiteral("com.apple.WindowManager"),
-        QStringLiteral("com.apple.controlcenter"),
-        QStringLiteral("com.apple.notificationcenterui"),
-        QStringLiteral("com.apple.Spotlight"),
-        QStringLiteral("com.apple.systemuiserver"),
-        QStringLiteral("com.apple.loginwindow"),
-        QStringLiteral("com.apple.universalcontrol"),
-        QStringLiteral("com.apple.screencaptureui"),
-        QStringLiteral("com.apple.wallpaper.agent"),
-    };
-    return ids;
-}
 
 const QStringList &WindowEnumeratorService::ignoredOverlayTitles()
 {
@@ -44,17 +28,24 @@ const QStringList &WindowEnumeratorService::ignoredOverlayTitles()
     return titles;
 }
 
-const QString &WindowEnumeratorService::fallbackOwnBundleID()
-{
-    static const QString id = QStringLiteral("com.calderra.swivra");
-    return id;
-}
-
-WindowEnumeratorService::WindowEnumeratorService(Ports ports, Scheduler &scheduler, Executor &accessibilityExecutor)
-    : ports(ports)
+WindowEnumeratorService::WindowEnumeratorService(
+    DesktopPlatform &platform, Scheduler &scheduler, Executor &accessibilityExecutor)
+    : ports { platform.windowServer(), platform.workspace(), platform.displays(), platform.accessibility(),
+        platform.permissions() }
     , scheduler(scheduler)
     , accessibilityExecutor(accessibilityExecutor)
-{ }
+{
+    const DesktopFacts facts = platform.facts();
+    systemBundleIDs = facts.systemBundleIdentifiers;
+    if (facts.dockBundleIdentifier)
+        systemBundleIDs.insert(*facts.dockBundleIdentifier);
+    fallbackOwnBundleID = facts.ownBundleIdentifier;
+}
+
+bool WindowEnumeratorService::isSystemApplication(const QString &bundleIdentifier) const
+{
+    return !bundleIdentifier.isEmpty() && systemBundleIDs.contains(bundleIdentifier);
+}
 
 WindowEnumeratorService::~WindowEnumeratorService() = default;
 
@@ -77,7 +68,7 @@ EnumerationContext WindowEnumeratorService::captureCGContext(
     const qint32 ownPID = ports.workspace.ownProcessIdentifier();
     QString ownBundleID = ports.workspace.ownBundleIdentifier();
     if (ownBundleID.isEmpty())
-        ownBundleID = fallbackOwnBundleID();
+        ownBundleID = fallbackOwnBundleID;
     const auto frontmost = ports.workspace.frontmostApplication();
     const qint32 frontmostPID = frontmost ? frontmost->pid : 0;
 
@@ -92,9 +83,10 @@ EnumerationContext WindowEnumeratorService::captureCGContext(
             continue;
         if (filterPID && app.pid != *filterPID)
             continue;
-        if (ignoredSystemBundleIDs().contains(app.bundleIdentifier))
+        if (isSystemApplication(app.bundleIdentifier))
             continue;
-        if (excludeOwnApp && (app.pid == ownPID || app.bundleIdentifier == ownBundleID))
+        if (excludeOwnApp
+            && (app.pid == ownPID || (!ownBundleID.isEmpty() && app.bundleIdentifier == ownBundleID)))
             continue;
         if (!app.bundleIdentifier.isEmpty() && excluded.contains(app.bundleIdentifier.toLower()))
             continue;
@@ -320,7 +312,7 @@ void WindowEnumeratorService::enumerateWindowsAsync(
                   return;
               completion(finish(serverWindows + accessibilityWindows, mruState));
           };
-    if (!context.apps.isEmpty() && QuorPermissionCenter::isAccessibilityGranted(false)) {
+    if (!context.apps.isEmpty() && ports.permissions.isAccessibilityTrusted(false)) {
         fetchAXWindowsConcurrently(
             context.apps, context.screens, context.primaryHeight, maxConcurrentApplications, token, std::move(deliver));
         return;
@@ -340,7 +332,7 @@ QList<TabWindowItem> WindowEnumeratorService::enumerateWindows(const Request &re
     QUOR_ASSERT_MAIN_THREAD();
     const EnumerationContext context = captureCGContext(request.excludedBundleIDs, request.excludeOwnApp, std::nullopt);
     QList<TabWindowItem> windows = context.windows;
-    if (!context.apps.isEmpty() && QuorPermissionCenter::isAccessibilityGranted(false)) {
+    if (!context.apps.isEmpty() && ports.permissions.isAccessibilityTrusted(false)) {
         for (const RunningAppSnapshot &app : context.apps)
             windows += fetchAXWindowsForSingleApp(ports.accessibility, app, context.screens, context.primaryHeight);
     }

@@ -19,7 +19,9 @@
 namespace swivra {
 
 class Accessibility;
+class DesktopPlatform;
 class Displays;
+class Permissions;
 class WindowServer;
 class Workspace;
 
@@ -29,16 +31,13 @@ class Workspace;
 //
 // Main thread: every operation except the accessibility reads of the asynchronous enumeration,
 // which run on the given executor, at most eight applications at a time, each on its own
-// application's elements only. The ports must outlive the service and any read it started.
+// application's elements only. The desktop's ports must outlive the service and any read it
+// started; its facts are read once, when the service is made.
 class WindowEnumeratorService
 {
 public:
-    // Applications whose windows never count, compared exactly.
-    static const QStringList &ignoredSystemBundleIDs();
     // This system's own panels, by exact window title.
     static const QStringList &ignoredOverlayTitles();
-    // Used as this process's bundle identifier when its bundle has none.
-    static const QString &fallbackOwnBundleID();
 
     static constexpr double minimumWindowWidth = 60;
     static constexpr double minimumWindowHeight = 44;
@@ -49,14 +48,6 @@ public:
     static constexpr int maxConcurrentApplications = 8;
     // Accessibility-only windows rank after every window-server window before recency ordering.
     static constexpr int accessibilityOrderBase = 10000;
-
-    struct Ports
-    {
-        WindowServer &windowServer;
-        Workspace &workspace;
-        Displays &displays;
-        Accessibility &accessibility;
-    };
 
     // The arguments of the enumerations, named as a call reads.
     struct Request
@@ -73,8 +64,9 @@ public:
     using Completion = std::function<void(QList<TabWindowItem>)>;
 
     // `accessibilityExecutor` runs the per-application reads; it should offer at least
-    // maxConcurrentApplications threads, as the service never runs more at once.
-    WindowEnumeratorService(Ports ports, Scheduler &scheduler, Executor &accessibilityExecutor);
+    // maxConcurrentApplications threads, as the service never runs more at once. The windows of
+    // the desktop's Dock and system applications (its facts) never count.
+    WindowEnumeratorService(DesktopPlatform &platform, Scheduler &scheduler, Executor &accessibilityExecutor);
     ~WindowEnumeratorService();
     WindowEnumeratorService(const WindowEnumeratorService &) = delete;
     WindowEnumeratorService &operator=(const WindowEnumeratorService &) = delete;
@@ -113,7 +105,23 @@ private:
     static void startNextReads(const std::shared_ptr<ConcurrentRun> &run);
     QList<TabWindowItem> finish(QList<TabWindowItem> windows, const TabMRUState &mruState) const;
 
+    struct Ports
+    {
+        WindowServer &windowServer;
+        Workspace &workspace;
+        Displays &displays;
+        Accessibility &accessibility;
+        Permissions &permissions;
+    };
+
+    // Whether an application's windows are the desktop's own (the Dock, system agents).
+    bool isSystemApplication(const QString &bundleIdentifier) const;
+
     Ports ports;
+    // The desktop's system applications, the Dock among them.
+    QSet<QString> systemBundleIDs;
+    // This process's bundle identifier when the workspace reports none.
+    QString fallbackOwnBundleID;
     Scheduler &scheduler;
     Executor &accessibilityExecutor;
     // Continuations watch it: once the service is gone they do nothing.

@@ -1,7 +1,7 @@
 #include "core/services/WindowThumbnailService.h"
 
 #include "kit/foundation/QuorMainThread.h"
-#include "kit/system/QuorPermissionCenter.h"
+#include "platform/Permissions.h"
 #include "platform/ScreenCapture.h"
 
 #include <algorithm>
@@ -145,9 +145,10 @@ struct WindowThumbnailService::State : std::enable_shared_from_this<State>
     std::atomic<bool> alive { true };
 };
 
-WindowThumbnailService::WindowThumbnailService(
-    ScreenCapture &capture, Scheduler &scheduler, Executor &serialExecutor, int maxEntries, double ttlSeconds)
+WindowThumbnailService::WindowThumbnailService(ScreenCapture &capture, Permissions &permissions, Scheduler &scheduler,
+    Executor &serialExecutor, int maxEntries, double ttlSeconds)
     : state(std::make_shared<State>(capture, scheduler, serialExecutor, maxEntries, ttlSeconds))
+    , permissions(permissions)
     , scheduler(scheduler)
 { }
 
@@ -188,7 +189,7 @@ void WindowThumbnailService::cachedThumbnail(
     QUOR_ASSERT_MAIN_THREAD();
     auto done = onMainThread(std::move(completion));
     const auto key = cacheKey(item, quality);
-    if (!key || !QuorPermissionCenter::isScreenRecordingGranted()) {
+    if (!key || !permissions.preflightScreenCapture()) {
         done(std::nullopt);
         return;
     }
@@ -200,7 +201,7 @@ void WindowThumbnailService::captureThumbnail(
 {
     QUOR_ASSERT_MAIN_THREAD();
     auto done = onMainThread(std::move(completion));
-    if (item.windowNumber == 0 || !QuorPermissionCenter::isScreenRecordingGranted()) {
+    if (item.windowNumber == 0 || !permissions.preflightScreenCapture()) {
         done(std::nullopt);
         return;
     }
@@ -213,7 +214,7 @@ void WindowThumbnailService::prefetchThumbnails(const QList<TabWindowItem> &item
     QUOR_ASSERT_MAIN_THREAD();
     auto done = onMainThread(std::move(completion));
     QList<TabWindowItem> capturable;
-    if (QuorPermissionCenter::isScreenRecordingGranted()) {
+    if (permissions.preflightScreenCapture()) {
         for (const TabWindowItem &item : items) {
             if (item.windowNumber != 0)
                 capturable << item;

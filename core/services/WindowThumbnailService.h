@@ -21,6 +21,7 @@
 
 namespace swivra {
 
+class Permissions;
 class ScreenCapture;
 
 // Still images of single windows through the screen capture service, scaled to the width of a
@@ -30,8 +31,8 @@ class ScreenCapture;
 //
 // Call it on the main thread; its completions run there too, later, and never after the service
 // is gone. Its own work runs one step at a time on the given serial executor (the capture port's
-// answers are brought back there, whatever thread they arrive on). The capture port, the
-// scheduler and the executor must outlive the service and every capture it started.
+// answers are brought back there, whatever thread they arrive on). The ports, the scheduler and
+// the executor must outlive the service and every capture it started.
 class WindowThumbnailService
 {
 public:
@@ -46,8 +47,8 @@ public:
     using ImageCompletion = std::function<void(std::optional<QImage>)>;
     using PrefetchCompletion = std::function<void(QHash<QString, QImage>)>;
 
-    WindowThumbnailService(ScreenCapture &capture, Scheduler &scheduler, Executor &serialExecutor, int maxEntries = 40,
-        double ttlSeconds = 4);
+    WindowThumbnailService(ScreenCapture &capture, Permissions &permissions, Scheduler &scheduler,
+        Executor &serialExecutor, int maxEntries = 40, double ttlSeconds = 4);
     ~WindowThumbnailService();
     WindowThumbnailService(const WindowThumbnailService &) = delete;
     WindowThumbnailService &operator=(const WindowThumbnailService &) = delete;
@@ -85,6 +86,7 @@ private:
     }
 
     std::shared_ptr<State> state;
+    Permissions &permissions;
     Scheduler &scheduler;
     // Deliveries watch it: once the service is gone they do nothing.
     LifetimeGuard lifetime;

@@ -26,7 +26,7 @@ const QuorBundle &QuorBundle::main()
                 { QStringLiteral("CFBundleVersion"), QStringLiteral(SWIVRA_BUILD_NUMBER) },
                 { QStringLiteral("CFBundleDisplayName"), QStringLiteral("Swivra") },
                 { QStringLiteral("CFBundleName"), QStringLiteral("Swivra") },
-                { QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.calderra.swivra") },
+                { QStringLiteral("CFBundleIdentifier"), QStringLiteral(SWIVRA_BUNDLE_IDENTIFIER) },
             },
             QStringLiteral(":/bundle"));
     }();

@@ -1,45 +1,53 @@
 #include "kit/system/QuorPermissionCenter.h"
 
-#include "kit/foundation/QuorInstalledPort.h"
-#include "kit/foundation/QuorStandardDesktopServices.h"
+#include "platform/DesktopPlatform.h"
+#include "platform/DesktopServices.h"
+#include "platform/Permissions.h"
 
 namespace swivra {
 
-namespace {
+QuorPermissionCenter::QuorPermissionCenter(
+    Permissions &permissions, DesktopServices &desktopServices, DesktopFacts facts)
+    : permissions(permissions)
+    , desktopServices(desktopServices)
+    , declared(std::move(facts))
+{ }
 
-class NothingGranted final : public Permissions
-{
-public:
-    bool isAccessibilityTrusted(bool) override { return false; }
-    bool preflightScreenCapture() override { return false; }
-};
+QuorPermissionCenter::QuorPermissionCenter(DesktopPlatform &platform)
+    : QuorPermissionCenter(platform.permissions(), platform.desktopServices(), platform.facts())
+{ }
 
-QuorInstalledPort<Permissions, NothingGranted> &installed()
+bool QuorPermissionCenter::isAccessibilityGranted(bool prompt) const
 {
-    static QuorInstalledPort<Permissions, NothingGranted> port;
-    return port;
+    return !declared.hasPermissions || permissions.isAccessibilityTrusted(prompt);
 }
 
-} // namespace
-
-bool QuorPermissionCenter::isAccessibilityGranted(bool prompt)
+bool QuorPermissionCenter::isScreenRecordingGranted() const
 {
-    return installed().shared()->isAccessibilityTrusted(prompt);
+    return !declared.hasPermissions || permissions.preflightScreenCapture();
 }
 
-bool QuorPermissionCenter::isScreenRecordingGranted()
+std::optional<QUrl> QuorPermissionCenter::settingsURL(QuorSystemPermissionKind kind) const
 {
-    return installed().shared()->preflightScreenCapture();
+    return settingsURL(rawValue(kind));
 }
 
-bool QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind kind)
+std::optional<QUrl> QuorPermissionCenter::settingsURL(const QString &permission) const
 {
-    return QuorStandardDesktopServices::shared()->openURL(settingsURL(kind));
+    if (!declared.hasPermissions)
+        return std::nullopt;
+    return declared.settingsLocation(permission);
 }
 
-std::shared_ptr<Permissions> QuorPermissionCenter::install(std::shared_ptr<Permissions> permissions)
+bool QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind kind) const
 {
-    return installed().install(std::move(permissions));
+    return openSystemSettings(rawValue(kind));
+}
+
+bool QuorPermissionCenter::openSystemSettings(const QString &permission) const
+{
+    const auto url = settingsURL(permission);
+    return url && desktopServices.openURL(*url);
 }
 
 } // namespace swivra

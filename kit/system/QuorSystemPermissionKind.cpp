@@ -10,19 +10,18 @@ struct KindData
 {
     QuorSystemPermissionKind kind;
     const char *rawValue;
-    const char *paneAnchor;
 };
 
 constexpr KindData kindData[] = {
-    { QuorSystemPermissionKind::accessibility, "accessibility", "Privacy_Accessibility" },
-    { QuorSystemPermissionKind::screenRecording, "screenRecording", "Privacy_ScreenCapture" },
-    { QuorSystemPermissionKind::systemAudio, "systemAudio", "Privacy_AudioCapture" },
-    { QuorSystemPermissionKind::fullDiskAccess, "fullDiskAccess", "Privacy_AllFiles" },
-    { QuorSystemPermissionKind::filesAndFolders, "filesAndFolders", "Privacy_FilesAndFolders" },
-    { QuorSystemPermissionKind::automation, "automation", "Privacy_Automation" },
-    { QuorSystemPermissionKind::camera, "camera", "Privacy_Camera" },
-    { QuorSystemPermissionKind::microphone, "microphone", "Privacy_Microphone" },
-    { QuorSystemPermissionKind::localNetwork, "localNetwork", "Privacy_LocalNetwork" },
+    { QuorSystemPermissionKind::accessibility, "accessibility" },
+    { QuorSystemPermissionKind::screenRecording, "screenRecording" },
+    { QuorSystemPermissionKind::systemAudio, "systemAudio" },
+    { QuorSystemPermissionKind::fullDiskAccess, "fullDiskAccess" },
+    { QuorSystemPermissionKind::filesAndFolders, "filesAndFolders" },
+    { QuorSystemPermissionKind::automation, "automation" },
+    { QuorSystemPermissionKind::camera, "camera" },
+    { QuorSystemPermissionKind::microphone, "microphone" },
+    { QuorSystemPermissionKind::localNetwork, "localNetwork" },
 };
 
 constexpr bool inDeclarationOrder()
@@ -65,12 +64,6 @@ std::optional<QuorSystemPermissionKind> quorSystemPermissionKindFromRawValue(QSt
             return data.kind;
     }
     return std::nullopt;
-}
-
-QUrl settingsURL(QuorSystemPermissionKind kind)
-{
-    return QUrl(QLatin1StringView("x-apple.systempreferences:com.apple.preference.security?")
-        + QLatin1StringView(dataOf(kind).paneAnchor));
 }
 
 } // namespace swivra

@@ -2,13 +2,13 @@
 
 #include <QString>
 #include <QStringView>
-#include <QUrl>
 #include <array>
 #include <optional>
 
 namespace swivra {
 
-// A privacy permission the system grants per application; each has its own settings pane.
+// A privacy permission the system grants per application. Where each is granted is the desktop's
+// to declare (DesktopFacts::permissionSettings, by the raw value); see QuorPermissionCenter.
 enum class QuorSystemPermissionKind {
     accessibility,
     screenRecording,
@@ -27,7 +27,5 @@ const std::array<QuorSystemPermissionKind, 9> &allQuorSystemPermissionKinds();
 // The identifier: "accessibility", "screenRecording", ...
 QString rawValue(QuorSystemPermissionKind kind);
 std::optional<QuorSystemPermissionKind> quorSystemPermissionKindFromRawValue(QStringView rawValue);
-// The address of the privacy pane that grants this permission.
-QUrl settingsURL(QuorSystemPermissionKind kind);
 
 } // namespace swivra

@@ -8,11 +8,8 @@
 #include "backends/sim/SimTimedExecutor.h"
 #include "core/async/DrainableExecutor.h"
 #include "core/async/ManualScheduler.h"
-#include "kit/foundation/QuorStandardDesktopServices.h"
 #include "kit/localization/QuorLanguage.h"
 #include "kit/logging/QuorAppLogger.h"
-#include "kit/system/QuorLaunchAtLogin.h"
-#include "kit/system/QuorPermissionCenter.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -86,9 +83,7 @@ inline QStringList titles(const QList<TabWindowItem> &windows)
     return result;
 }
 
-// A simulated desktop with the manual clock, the kit's ports (permissions, login item, desktop
-// services) installed from it, and a view model
-// built on demand. Executors spend their work in the desktop's virtual time, so advancing the
+// A simulated desktop with the manual clock, handed to a view model built on demand. Executors spend their work in the desktop's virtual time, so advancing the
 // clock runs enumerations, captures and saves where a real machine would.
 class ViewModelHarness
 {
@@ -100,36 +95,23 @@ public:
         , utilityExecutor(clock, 1)
     {
         desktop->addScreen(QRectF(0, 0, 1440, 900));
-        previousPermissions = QuorPermissionCenter::install(desktop->sharedPort(desktop->permissions()));
-        previousLoginItem = QuorLaunchAtLogin::install(desktop->sharedPort(desktop->loginItem()));
-        previousDesktopServices = QuorStandardDesktopServices::install(desktop->sharedPort(desktop->desktopServices()));
         QuorLanguage::setCurrent(QuorLanguage::en);
         logger = std::make_shared<QuorAppLogger>(
             QuorAppLogger::Options { .appName = QStringLiteral("Swivra"), .directory = folder.filePath("logs") });
     }
 
-    ~ViewModelHarness()
-    {
-        model.reset();
-        QuorPermissionCenter::install(previousPermissions);
-        QuorLaunchAtLogin::install(previousLoginItem);
-        QuorStandardDesktopServices::install(previousDesktopServices);
-    }
+    ~ViewModelHarness() { model.reset(); }
 
     TabConfigStore store() const { return TabConfigStore(folder.path()); }
 
     TabStudioViewModel &start()
     {
+        DesktopFacts facts = desktop->facts();
+        if (facts.accessibilityResetTool)
+            facts.accessibilityResetTool->program = resetTool;
+        desktop->setFacts(facts);
         TabStudioDependencies dependencies {
-            .windowServer = desktop->windowServer(),
-            .workspace = desktop->workspace(),
-            .displays = desktop->displays(),
-            .accessibility = desktop->accessibility(),
-            .eventTapHost = desktop->eventTapHost(),
-            .eventMonitors = desktop->eventMonitors(),
-            .screenCapture = desktop->screenCapture(),
-            .hotkeyHost = desktop->hotkeyHost(),
-            .desktopServices = desktop->desktopServices(),
+            .platform = *desktop,
             .scheduler = clock,
             .accessibilityExecutor = accessibilityExecutor,
             .thumbnailExecutor = thumbnailExecutor,
@@ -151,7 +133,6 @@ public:
                     return overlay;
                 },
             .studioWindows = &studioWindows,
-            .accessibilityResetTool = resetTool,
             .runTool = [this](const QuorProcessRunner::Parameters &parameters) { toolRuns.append(parameters); },
         };
         model = std::make_unique<TabStudioViewModel>(std::move(dependencies));
@@ -185,7 +166,8 @@ public:
     bool holdUtilityWork = false;
     FakeStudioWindows studioWindows;
     std::shared_ptr<QuorAppLogger> logger;
-    QString resetTool = QStringLiteral("/nonexistent/tccutil");
+    // Where the desktop's accessibility reset tool is, when it declares one.
+    QString resetTool = QStringLiteral("/nonexistent/reset-tool");
     QList<QuorProcessRunner::Parameters> toolRuns;
     QList<quint32> windowNumbers;
     RecordingSwitcherOverlay *switcherOverlay = nullptr;
@@ -194,9 +176,4 @@ public:
     StudioSwitcher *switcherOverlayPart = nullptr;
     StudioDockPreview *dockOverlayPart = nullptr;
     std::unique_ptr<TabStudioViewModel> model;
-
-private:
-    std::shared_ptr<Permissions> previousPermissions;
-    std::shared_ptr<LoginItem> previousLoginItem;
-    std::shared_ptr<DesktopServices> previousDesktopServices;
 };

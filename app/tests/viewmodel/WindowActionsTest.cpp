@@ -389,7 +389,7 @@ TEST(SettingsActions, StaleResetRunsTheToolOnlyWhenItIsThere)
     EXPECT_EQ(h.desktop->openedURLs().size(), 1);
 
     // An executable stands in for the tool.
-    const QString tool = h.folder.filePath(QStringLiteral("tccutil"));
+    const QString tool = h.folder.filePath(QStringLiteral("reset-tool"));
     QFile file(tool);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("#!/bin/sh\n");
@@ -410,6 +410,20 @@ TEST(SettingsActions, StaleResetRunsTheToolOnlyWhenItIsThere)
     EXPECT_EQ(entries.first().message,
         QStringLiteral("Reset stale TCC Accessibility entry for ") + SimDesktop::defaultOwnBundleIdentifier);
     EXPECT_EQ(entries.first().category, QStringLiteral("permission"));
+
+    // A desktop that declares no reset tool only prompts, whatever lies where the tool was.
+    h.model.reset();
+    h.toolRuns.clear();
+    DesktopFacts facts = h.desktop->facts();
+    facts.accessibilityResetTool.reset();
+    h.desktop->setFacts(facts);
+    TabStudioViewModel &withoutTool = h.start();
+    const qsizetype openedBefore = h.desktop->openedURLs().size();
+    const int promptsBefore = h.desktop->accessibilityPromptCount();
+    withoutTool.services().resetStaleAccessibilityAndPrompt();
+    EXPECT_TRUE(h.toolRuns.isEmpty());
+    EXPECT_EQ(h.desktop->openedURLs().size(), openedBefore + 1);
+    EXPECT_EQ(h.desktop->accessibilityPromptCount(), promptsBefore + 1);
 }
 
 TEST(SettingsActions, InputMonitoringAndPermissionPanesOpen)
@@ -418,10 +432,25 @@ TEST(SettingsActions, InputMonitoringAndPermissionPanesOpen)
     TabStudioViewModel &vm = h.start();
     vm.services().openInputMonitoringSettings();
     ASSERT_EQ(h.desktop->openedURLs().size(), 1);
-    EXPECT_EQ(h.desktop->openedURLs().first().toString(), StudioServices::inputMonitoringSettingsURL);
+    EXPECT_EQ(h.desktop->openedURLs().first().toString(),
+        QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"));
     vm.services().openPermissionSettings(QuorSystemPermissionKind::screenRecording);
     ASSERT_EQ(h.desktop->openedURLs().size(), 2);
-    EXPECT_EQ(h.desktop->openedURLs().last(), settingsURL(QuorSystemPermissionKind::screenRecording));
+    EXPECT_EQ(h.desktop->openedURLs().last().toString(),
+        QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"));
+}
+
+TEST(SettingsActions, ADesktopWithoutSettingsLocationsOpensNothing)
+{
+    ViewModelHarness h;
+    DesktopFacts facts = h.desktop->facts();
+    facts.permissionSettings.clear();
+    h.desktop->setFacts(facts);
+    TabStudioViewModel &vm = h.start();
+    vm.services().openInputMonitoringSettings();
+    vm.services().openPermissionSettings(QuorSystemPermissionKind::accessibility);
+    vm.services().requestAccessibilityPrompt();
+    EXPECT_TRUE(h.desktop->openedURLs().isEmpty());
 }
 
 struct LoginCase

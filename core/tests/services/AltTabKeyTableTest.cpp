@@ -1,6 +1,7 @@
 #include "core/async/ManualScheduler.h"
 #include "core/services/AltTabEventTapService.h"
 #include "core/services/SwitcherKeyTable.h"
+#include "core/tests/services/TapActionPrinter.h"
 #include "core/tests/services/GrantedPermissions.h"
 #include "core/tests/services/LabelledCase.h"
 #include "platform/EventTap.h"
@@ -14,11 +15,6 @@
 using namespace swivra;
 
 using Case = AltTabTapAction::Case;
-
-void PrintTo(const AltTabTapAction &action, std::ostream *os)
-{
-    *os << debugDescription(action).toStdString();
-}
 
 namespace {
 
@@ -102,10 +98,10 @@ protected:
         return std::exchange(received, {});
     }
 
-    ScopedPermissions permissions;
+    GrantedPermissions permissions;
     ManualScheduler scheduler;
     FakeTapHost host;
-    AltTabEventTapService service { host, scheduler };
+    AltTabEventTapService service { host, permissions, scheduler };
     QList<AltTabTapAction> received;
 };
 
@@ -357,13 +353,13 @@ TEST_F(TapFixture, StartingTwiceInstallsOneTap)
 
 TEST_F(TapFixture, WithoutTrustNothingIsInstalled)
 {
-    permissions->accessibility = false;
+    permissions.accessibility = false;
     EXPECT_FALSE(service.start());
     EXPECT_EQ(service.lastFailureReason(), AltTabTapFailureReason::accessibilityDenied);
     EXPECT_EQ(host.createCalls, 0);
     EXPECT_FALSE(service.isRunning());
 
-    permissions->accessibility = true;
+    permissions.accessibility = true;
     host.refuse = true;
     EXPECT_FALSE(service.start());
     EXPECT_EQ(service.lastFailureReason(), AltTabTapFailureReason::eventTapCreationFailed);
@@ -389,9 +385,9 @@ TEST_F(TapFixture, ATapThePlatformSwitchedOffIsSwitchedOnAgain)
 
 TEST_F(TapFixture, StopRemovesTheTapEndsTheSessionAndKeepsTheReason)
 {
-    permissions->accessibility = false;
+    permissions.accessibility = false;
     service.start();
-    permissions->accessibility = true;
+    permissions.accessibility = true;
     ASSERT_TRUE(service.start());
     host.play(keyDown(KeyCodes::tab, option));
 
@@ -406,7 +402,7 @@ TEST_F(TapFixture, StopRemovesTheTapEndsTheSessionAndKeepsTheReason)
         << "a new tap starts without a session, also after an update while stopped";
     EXPECT_EQ(deliveredActions(), QList<AltTabTapAction> { Case::stepForward });
 
-    permissions->accessibility = false;
+    permissions.accessibility = false;
     service.stop();
     EXPECT_FALSE(service.start());
     service.stop();
@@ -419,7 +415,7 @@ TEST_F(TapFixture, NothingReachesAHandlerAfterTheServiceIsGone)
     FakeTapHost ownHost;
     int handled = 0;
     {
-        AltTabEventTapService shortLived(ownHost, ownScheduler);
+        AltTabEventTapService shortLived(ownHost, permissions, ownScheduler);
         shortLived.setActionHandler([&handled](AltTabTapAction) { ++handled; });
         ASSERT_TRUE(shortLived.start());
         ownHost.play(keyDown(KeyCodes::tab, option));

@@ -1,8 +1,9 @@
 #include "QtPrinters.h"
-#include "kit/foundation/QuorStandardDesktopServices.h"
 #include "kit/system/QuorLaunchAtLogin.h"
 #include "kit/system/QuorPermissionCenter.h"
 #include "kit/system/QuorSystemPermissionKind.h"
+#include "platform/LoginItem.h"
+#include "platform/Permissions.h"
 #include "testing/FakeDesktopServices.h"
 
 #include <gtest/gtest.h>
@@ -56,33 +57,23 @@ private:
     }
 };
 
-TEST(QuorSystemPermissionKind, RawValuesAndSettingsPanes)
+TEST(QuorSystemPermissionKind, RawValues)
 {
     struct Case
     {
         QuorSystemPermissionKind kind;
         const char *rawValue;
-        const char *url;
     };
     const Case cases[] = {
-        { QuorSystemPermissionKind::accessibility, "accessibility",
-            "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility" },
-        { QuorSystemPermissionKind::screenRecording, "screenRecording",
-            "x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture" },
-        { QuorSystemPermissionKind::systemAudio, "systemAudio",
-            "x-apple.systempreferences:com.apple.preference.security?Privacy_AudioCapture" },
-        { QuorSystemPermissionKind::fullDiskAccess, "fullDiskAccess",
-            "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles" },
-        { QuorSystemPermissionKind::filesAndFolders, "filesAndFolders",
-            "x-apple.systempreferences:com.apple.preference.security?Privacy_FilesAndFolders" },
-        { QuorSystemPermissionKind::automation, "automation",
-            "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation" },
-        { QuorSystemPermissionKind::camera, "camera",
-            "x-apple.systempreferences:com.apple.preference.security?Privacy_Camera" },
-        { QuorSystemPermissionKind::microphone, "microphone",
-            "x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone" },
-        { QuorSystemPermissionKind::localNetwork, "localNetwork",
-            "x-apple.systempreferences:com.apple.preference.security?Privacy_LocalNetwork" },
+        { QuorSystemPermissionKind::accessibility, "accessibility" },
+        { QuorSystemPermissionKind::screenRecording, "screenRecording" },
+        { QuorSystemPermissionKind::systemAudio, "systemAudio" },
+        { QuorSystemPermissionKind::fullDiskAccess, "fullDiskAccess" },
+        { QuorSystemPermissionKind::filesAndFolders, "filesAndFolders" },
+        { QuorSystemPermissionKind::automation, "automation" },
+        { QuorSystemPermissionKind::camera, "camera" },
+        { QuorSystemPermissionKind::microphone, "microphone" },
+        { QuorSystemPermissionKind::localNetwork, "localNetwork" },
     };
     ASSERT_EQ(std::size(cases), allQuorSystemPermissionKinds().size());
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -91,65 +82,91 @@ TEST(QuorSystemPermissionKind, RawValuesAndSettingsPanes)
         EXPECT_EQ(allQuorSystemPermissionKinds()[i], c.kind);
         EXPECT_EQ(rawValue(c.kind), QLatin1StringView(c.rawValue));
         EXPECT_EQ(quorSystemPermissionKindFromRawValue(QString::fromLatin1(c.rawValue)), c.kind);
-        const QUrl url = settingsURL(c.kind);
-        EXPECT_TRUE(url.isValid());
-        EXPECT_EQ(url.toString(), QLatin1StringView(c.url));
     }
     for (const char *unknown : { "", "Accessibility", "screen_recording", "contacts" })
         EXPECT_EQ(quorSystemPermissionKindFromRawValue(QString::fromLatin1(unknown)), std::nullopt) << unknown;
 }
 
-// Installs fakes for the test and puts back what was installed before.
-class InstalledPortsFixture : public ::testing::Test
+// A desktop with permissions that declares settings for two of them.
+DesktopFacts factsWithPermissions()
+{
+    DesktopFacts facts;
+    facts.hasPermissions = true;
+    facts.permissionSettings = {
+        { DesktopFacts::accessibilityPermission, QUrl(u"settings://privacy/accessibility"_qs) },
+        { DesktopFacts::screenRecordingPermission, QUrl(u"settings://privacy/screen"_qs) },
+        { DesktopFacts::inputMonitoringPermission, QUrl(u"settings://privacy/keyboard"_qs) },
+    };
+    return facts;
+}
+
+class PermissionCenterFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    QuorPermissionCenter center(DesktopFacts facts = factsWithPermissions())
     {
-        previousPermissions = QuorPermissionCenter::install(permissions);
-        previousDesktop = QuorStandardDesktopServices::install(desktop);
-        previousLoginItem = QuorLaunchAtLogin::install(loginItem);
-    }
-    void TearDown() override
-    {
-        QuorPermissionCenter::install(previousPermissions);
-        QuorStandardDesktopServices::install(previousDesktop);
-        QuorLaunchAtLogin::install(previousLoginItem);
+        return QuorPermissionCenter(permissions, desktop, std::move(facts));
     }
 
-    std::shared_ptr<FakePermissions> permissions = std::make_shared<FakePermissions>();
-    std::shared_ptr<FakeDesktopServices> desktop = std::make_shared<FakeDesktopServices>();
-    std::shared_ptr<FakeLoginItem> loginItem = std::make_shared<FakeLoginItem>();
-    std::shared_ptr<Permissions> previousPermissions;
-    std::shared_ptr<DesktopServices> previousDesktop;
-    std::shared_ptr<LoginItem> previousLoginItem;
+    FakePermissions permissions;
+    FakeDesktopServices desktop;
 };
 
-TEST_F(InstalledPortsFixture, PermissionQueriesAskThePortWithThePromptFlag)
+TEST_F(PermissionCenterFixture, PermissionQueriesAskThePortWithThePromptFlag)
 {
-    EXPECT_FALSE(QuorPermissionCenter::isAccessibilityGranted(true));
-    permissions->accessibility = true;
-    EXPECT_TRUE(QuorPermissionCenter::isAccessibilityGranted(false));
-    EXPECT_EQ(permissions->prompts, (std::vector<bool> { true, false }));
+    const QuorPermissionCenter permissionCenter = center();
+    EXPECT_FALSE(permissionCenter.isAccessibilityGranted(true));
+    permissions.accessibility = true;
+    EXPECT_TRUE(permissionCenter.isAccessibilityGranted(false));
+    EXPECT_EQ(permissions.prompts, (std::vector<bool> { true, false }));
 
-    EXPECT_FALSE(QuorPermissionCenter::isScreenRecordingGranted());
-    permissions->screenCapture = true;
-    EXPECT_TRUE(QuorPermissionCenter::isScreenRecordingGranted());
-    EXPECT_EQ(permissions->preflights, 2);
+    EXPECT_FALSE(permissionCenter.isScreenRecordingGranted());
+    permissions.screenCapture = true;
+    EXPECT_TRUE(permissionCenter.isScreenRecordingGranted());
+    EXPECT_EQ(permissions.preflights, 2);
     // The screen check never goes through the prompting accessibility call.
-    EXPECT_EQ(permissions->prompts.size(), 2u);
+    EXPECT_EQ(permissions.prompts.size(), 2u);
 }
 
-TEST_F(InstalledPortsFixture, OpensThePaneOfTheKind)
+TEST_F(PermissionCenterFixture, OpensTheSettingsTheDesktopDeclaresForTheKind)
 {
-    EXPECT_TRUE(QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind::screenRecording));
-    desktop->accepts = false;
-    EXPECT_FALSE(QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind::accessibility));
-    ASSERT_EQ(desktop->openedURLs.size(), 2u);
-    EXPECT_EQ(desktop->openedURLs[0], settingsURL(QuorSystemPermissionKind::screenRecording));
-    EXPECT_EQ(desktop->openedURLs[1], settingsURL(QuorSystemPermissionKind::accessibility));
+    const QuorPermissionCenter permissionCenter = center();
+    EXPECT_TRUE(permissionCenter.openSystemSettings(QuorSystemPermissionKind::screenRecording));
+    EXPECT_TRUE(permissionCenter.openSystemSettings(DesktopFacts::inputMonitoringPermission));
+    desktop.accepts = false;
+    EXPECT_FALSE(permissionCenter.openSystemSettings(QuorSystemPermissionKind::accessibility));
+    EXPECT_EQ(desktop.openedURLs,
+        (QList<QUrl> { QUrl(u"settings://privacy/screen"_qs), QUrl(u"settings://privacy/keyboard"_qs),
+            QUrl(u"settings://privacy/accessibility"_qs) }));
 }
 
-TEST_F(InstalledPortsFixture, LaunchAtLoginIsEnabledOnlyWhenTheSystemSaysEnabled)
+TEST_F(PermissionCenterFixture, AKindWithoutDeclaredSettingsOpensNothing)
+{
+    DesktopFacts facts = factsWithPermissions();
+    facts.permissionSettings.insert(rawValue(QuorSystemPermissionKind::camera), QUrl());
+    const QuorPermissionCenter permissionCenter = center(facts);
+    for (const auto kind : { QuorSystemPermissionKind::microphone, QuorSystemPermissionKind::camera }) {
+        SCOPED_TRACE(rawValue(kind).toStdString());
+        EXPECT_EQ(permissionCenter.settingsURL(kind), std::nullopt);
+        EXPECT_FALSE(permissionCenter.openSystemSettings(kind));
+    }
+    EXPECT_TRUE(desktop.openedURLs.isEmpty());
+}
+
+TEST_F(PermissionCenterFixture, WithoutPermissionsEverythingIsGrantedUnaskedAndNothingOpens)
+{
+    DesktopFacts facts = factsWithPermissions();
+    facts.hasPermissions = false;
+    const QuorPermissionCenter permissionCenter = center(facts);
+    EXPECT_TRUE(permissionCenter.isAccessibilityGranted(true));
+    EXPECT_TRUE(permissionCenter.isScreenRecordingGranted());
+    EXPECT_FALSE(permissionCenter.openSystemSettings(QuorSystemPermissionKind::accessibility));
+    EXPECT_TRUE(permissions.prompts.empty());
+    EXPECT_EQ(permissions.preflights, 0);
+    EXPECT_TRUE(desktop.openedURLs.isEmpty());
+}
+
+TEST(QuorLaunchAtLogin, IsEnabledOnlyWhenTheSystemSaysEnabled)
 {
     const std::pair<LoginItem::Status, bool> cases[] = {
         { LoginItem::Status::notRegistered, false },
@@ -157,41 +174,27 @@ TEST_F(InstalledPortsFixture, LaunchAtLoginIsEnabledOnlyWhenTheSystemSaysEnabled
         { LoginItem::Status::requiresApproval, false },
         { LoginItem::Status::notFound, false },
     };
+    FakeLoginItem loginItem;
+    const QuorLaunchAtLogin launchAtLogin(loginItem);
     for (const auto &[status, enabled] : cases) {
-        loginItem->current = status;
-        EXPECT_EQ(QuorLaunchAtLogin::isEnabled(), enabled) << int(status);
+        loginItem.current = status;
+        EXPECT_EQ(launchAtLogin.isEnabled(), enabled) << int(status);
     }
 }
 
-TEST_F(InstalledPortsFixture, SetEnabledRegistersOrUnregistersAndReportsRefusalAsFalse)
+TEST(QuorLaunchAtLogin, SetEnabledRegistersOrUnregistersAndReportsRefusalAsFalse)
 {
-    EXPECT_TRUE(QuorLaunchAtLogin::setEnabled(true));
-    EXPECT_TRUE(QuorLaunchAtLogin::isEnabled());
-    EXPECT_TRUE(QuorLaunchAtLogin::setEnabled(false));
-    EXPECT_FALSE(QuorLaunchAtLogin::isEnabled());
+    FakeLoginItem loginItem;
+    QuorLaunchAtLogin launchAtLogin(loginItem);
+    EXPECT_TRUE(launchAtLogin.setEnabled(true));
+    EXPECT_TRUE(launchAtLogin.isEnabled());
+    EXPECT_TRUE(launchAtLogin.setEnabled(false));
+    EXPECT_FALSE(launchAtLogin.isEnabled());
 
-    loginItem->refuse = true;
-    EXPECT_FALSE(QuorLaunchAtLogin::setEnabled(true));
-    EXPECT_FALSE(QuorLaunchAtLogin::isEnabled());
-    EXPECT_EQ(loginItem->calls, (QStringList { u"register"_qs, u"unregister"_qs, u"register"_qs }));
-}
-
-TEST(InstalledPortDefaults, NothingInstalledMeansNothingGrantedOpenedOrEnabled)
-{
-    const auto permissions = QuorPermissionCenter::install(nullptr);
-    const auto desktop = QuorStandardDesktopServices::install(nullptr);
-    const auto loginItem = QuorLaunchAtLogin::install(nullptr);
-
-    EXPECT_FALSE(QuorPermissionCenter::isAccessibilityGranted(true));
-    EXPECT_FALSE(QuorPermissionCenter::isScreenRecordingGranted());
-    EXPECT_FALSE(QuorPermissionCenter::openSystemSettings(QuorSystemPermissionKind::accessibility));
-    EXPECT_FALSE(QuorLaunchAtLogin::isEnabled());
-    EXPECT_FALSE(QuorLaunchAtLogin::setEnabled(true));
-    EXPECT_FALSE(QuorLaunchAtLogin::setEnabled(false));
-
-    QuorPermissionCenter::install(permissions);
-    QuorStandardDesktopServices::install(desktop);
-    QuorLaunchAtLogin::install(loginItem);
+    loginItem.refuse = true;
+    EXPECT_FALSE(launchAtLogin.setEnabled(true));
+    EXPECT_FALSE(launchAtLogin.isEnabled());
+    EXPECT_EQ(loginItem.calls, (QStringList { u"register"_qs, u"unregister"_qs, u"register"_qs }));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ TEST(SimPermissions, AnswerWhatTheDesktopGrantsAndCountPrompts)
     const std::shared_ptr<Permissions> shared = w.desktop->sharedPort(permissions);
     std::weak_ptr<SimDesktop> watch = w.desktop;
     w.desktop.reset();
-    EXPECT_FALSE(watch.expired()) << "an installed port keeps its desktop alive";
+    EXPECT_FALSE(watch.expired()) << "a shared port keeps its desktop alive";
     EXPECT_FALSE(shared->isAccessibilityTrusted(false));
 }
 
@@ -94,6 +94,52 @@ TEST(SimDesktopServices, OpensHandledUrlsAndRevealsExistingFiles)
     EXPECT_FALSE(services.revealInFileManager(QStringLiteral("README.md")));
     EXPECT_FALSE(services.revealInFileManager(QStringLiteral("/no/such/file")));
     EXPECT_EQ(w.desktop->revealedFiles(), QStringList { QStringLiteral(SWIVRA_SOURCE_DIR "/README.md") });
+}
+
+// The simulated desktop declares the facts of the desktop the behaviour is written against; the
+// settings locations are the privacy panes, one per permission, and every one of them opens.
+TEST(SimDesktopFacts, DeclareTheDockSystemApplicationsPanesToolAndIdentifier)
+{
+    W w;
+    const DesktopFacts facts = w.desktop->facts();
+    EXPECT_EQ(facts, SimDesktop::standardFacts());
+    EXPECT_EQ(facts.dockBundleIdentifier, QStringLiteral("com.apple.dock"));
+    EXPECT_TRUE(facts.systemBundleIdentifiers.contains(QStringLiteral("com.apple.dock")));
+    EXPECT_TRUE(facts.systemBundleIdentifiers.contains(QStringLiteral("com.apple.wallpaper.agent")));
+    EXPECT_EQ(facts.systemBundleIdentifiers.size(), 10);
+    EXPECT_TRUE(facts.hasPermissions);
+    ASSERT_TRUE(facts.accessibilityResetTool.has_value());
+    EXPECT_EQ(facts.accessibilityResetTool->program, QStringLiteral("/usr/bin/tccutil"));
+    EXPECT_EQ(facts.accessibilityResetTool->arguments, (QStringList { QStringLiteral("reset"), QStringLiteral("Accessibility") }));
+    EXPECT_EQ(facts.ownBundleIdentifier, SimDesktop::defaultOwnBundleIdentifier);
+
+    const std::pair<const char *, const char *> panes[] = {
+        { "accessibility", "Privacy_Accessibility" },
+        { "screenRecording", "Privacy_ScreenCapture" },
+        { "inputMonitoring", "Privacy_ListenEvent" },
+        { "systemAudio", "Privacy_AudioCapture" },
+        { "fullDiskAccess", "Privacy_AllFiles" },
+        { "filesAndFolders", "Privacy_FilesAndFolders" },
+        { "automation", "Privacy_Automation" },
+        { "camera", "Privacy_Camera" },
+        { "microphone", "Privacy_Microphone" },
+        { "localNetwork", "Privacy_LocalNetwork" },
+    };
+    EXPECT_EQ(facts.permissionSettings.size(), qsizetype(std::size(panes)));
+    for (const auto &[permission, anchor] : panes) {
+        SCOPED_TRACE(permission);
+        const auto url = facts.settingsLocation(QString::fromLatin1(permission));
+        ASSERT_TRUE(url.has_value());
+        EXPECT_EQ(url->toString(),
+            QLatin1StringView("x-apple.systempreferences:com.apple.preference.security?") + QLatin1StringView(anchor));
+        EXPECT_TRUE(w.desktop->desktopServices().openURL(*url));
+    }
+    EXPECT_EQ(facts.settingsLocation(QStringLiteral("contacts")), std::nullopt);
+
+    DesktopFacts bare;
+    bare.ownBundleIdentifier = QStringLiteral("org.example.switcher");
+    w.desktop->setFacts(bare);
+    EXPECT_EQ(w.desktop->facts(), bare);
 }
 
 TEST(SimPasteboard, HoldsOneItemWithRepresentations)

@@ -1,5 +1,6 @@
-#include "backends/sim/tests/services/ServiceDesktop.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "core/services/AltTabEventTapService.h"
+#include "core/tests/services/TapActionPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,6 @@ using namespace swivra;
 
 using Case = AltTabTapAction::Case;
 using Recipient = SimKeyDelivery::Recipient;
-
-void PrintTo(const AltTabTapAction &action, std::ostream *os)
-{
-    *os << debugDescription(action).toStdString();
-}
 
 namespace {
 
@@ -38,7 +34,7 @@ protected:
     }
 
     ServiceDesktop world;
-    AltTabEventTapService service { desktop().eventTapHost(), world.clock };
+    AltTabEventTapService service { desktop().eventTapHost(), desktop().permissions(), world.clock };
     QList<AltTabTapAction> actions;
 };
 

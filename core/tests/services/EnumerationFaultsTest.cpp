@@ -1,5 +1,5 @@
 #include "backends/sim/SimTimedExecutor.h"
-#include "backends/sim/tests/services/ServiceDesktop.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "core/async/CancellationSource.h"
 #include "core/services/WindowEnumeratorService.h"
 #include "core/tests/services/LabelledCase.h"
@@ -64,9 +64,7 @@ protected:
 
     ServiceDesktop world;
     SimTimedExecutor executor { world.clock, 20 };
-    WindowEnumeratorService::Ports ports { desktop().windowServer(), desktop().workspace(), desktop().displays(),
-        desktop().accessibility() };
-    WindowEnumeratorService service { ports, world.clock, executor };
+    WindowEnumeratorService service { desktop(), world.clock, executor };
 };
 
 TEST_F(FaultFixture, HungApplicationsCostOneTimeOutPerWaveNotTheirSum)
@@ -285,7 +283,7 @@ TEST_F(FaultFixture, CancellingStartsNoFurtherReadsAndDropsTheResult)
 TEST_F(FaultFixture, ReadsRunOffTheMainThreadAndTheResultOnIt)
 {
     SimTimedExecutor threaded { world.clock, 8, SimTimedExecutor::Threading::workerThread };
-    WindowEnumeratorService onThreads { ports, world.clock, threaded };
+    WindowEnumeratorService onThreads { desktop(), world.clock, threaded };
     for (int i = 0; i < 3; ++i)
         addApplicationWithWindow(i);
     QMutex lock;
@@ -312,7 +310,7 @@ TEST_F(FaultFixture, NothingIsDeliveredOnceTheServiceIsGone)
     }
     bool delivered = false;
     {
-        WindowEnumeratorService shortLived { ports, world.clock, executor };
+        WindowEnumeratorService shortLived { desktop(), world.clock, executor };
         shortLived.enumerateWindowsAsync({}, {}, [&delivered](QList<TabWindowItem>) { delivered = true; });
         world.clock.advance(5ms);
     }

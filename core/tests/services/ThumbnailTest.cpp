@@ -1,4 +1,4 @@
-#include "backends/sim/tests/services/ServiceDesktop.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "core/async/CancellationSource.h"
 #include "core/async/DrainableExecutor.h"
 #include "core/services/WindowThumbnailService.h"
@@ -112,7 +112,7 @@ protected:
     ServiceDesktop world;
     DrainableExecutor serial { world.clock };
     ObservedCapture observed { desktop().screenCapture() };
-    WindowThumbnailService service { observed, world.clock, serial, 40, 4 };
+    WindowThumbnailService service { observed, desktop().permissions(), world.clock, serial, 40, 4 };
 };
 
 TEST_F(ThumbnailFixture, CapturesAtTheQualitysWidth)
@@ -298,7 +298,7 @@ TEST_F(ThumbnailFixture, NothingIsDeliveredOnceTheServiceIsGone)
     const TabWindowItem item = addWindow(4711);
     bool delivered = false;
     {
-        WindowThumbnailService shortLived { observed, world.clock, serial };
+        WindowThumbnailService shortLived { observed, desktop().permissions(), world.clock, serial };
         shortLived.captureThumbnail(item, ThumbnailQuality::balanced, [&](std::optional<QImage>) { delivered = true; });
         serial.drain();
     }

@@ -1,12 +1,10 @@
 #pragma once
 
-// A simulated desktop for the service tests: the manual clock, one 1440 × 900 primary display,
-// and the desktop's permissions installed process-wide for the services' permission checks.
+// A simulated desktop for the service tests: the manual clock and one 1440 × 900 primary display.
+// The services under test take the desktop (the root) or its ports from it.
 
 #include "backends/sim/SimDesktop.h"
 #include "core/async/ManualScheduler.h"
-#include "kit/system/QuorPermissionCenter.h"
-#include "platform/Permissions.h"
 
 #include <chrono>
 #include <memory>
@@ -15,12 +13,7 @@ using namespace swivra;
 
 struct ServiceDesktop
 {
-    ServiceDesktop()
-    {
-        desktop->addScreen(QRectF(0, 0, 1440, 900));
-        previousPermissions = QuorPermissionCenter::install(desktop->sharedPort(desktop->permissions()));
-    }
-    ~ServiceDesktop() { QuorPermissionCenter::install(previousPermissions); }
+    ServiceDesktop() { desktop->addScreen(QRectF(0, 0, 1440, 900)); }
     ServiceDesktop(const ServiceDesktop &) = delete;
     ServiceDesktop &operator=(const ServiceDesktop &) = delete;
 
@@ -47,5 +40,4 @@ struct ServiceDesktop
 
     ManualScheduler clock { std::chrono::milliseconds(1000) };
     std::shared_ptr<SimDesktop> desktop = SimDesktop::create(clock);
-    std::shared_ptr<Permissions> previousPermissions;
 };

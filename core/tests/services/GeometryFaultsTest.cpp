@@ -1,5 +1,5 @@
 #include "backends/sim/SimTimedExecutor.h"
-#include "backends/sim/tests/services/ServiceDesktop.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "core/services/DockHoverService.h"
 #include "core/services/WindowEnumeratorService.h"
 #include "platform/AccessibilityNames.h"
@@ -51,9 +51,7 @@ protected:
 
     ServiceDesktop world;
     SimTimedExecutor executor { world.clock, 8 };
-    WindowEnumeratorService enumerator { { desktop().windowServer(), desktop().workspace(), desktop().displays(),
-                                             desktop().accessibility() },
-        world.clock, executor };
+    WindowEnumeratorService enumerator { desktop(), world.clock, executor };
 };
 
 TEST_F(GeometryFaultsFixture, NonFiniteWindowFramesNeverReachTheRecords)
@@ -143,9 +141,7 @@ protected:
         world.clock.advance(1s);
     }
 
-    DockHoverService service { { desktop().workspace(), desktop().displays(), desktop().accessibility(),
-                                   desktop().eventMonitors() },
-        world.clock };
+    DockHoverService service { desktop(), world.clock };
     QList<std::optional<DockHoverTarget>> reports;
     QPointF pointer;
 };

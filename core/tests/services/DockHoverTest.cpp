@@ -1,4 +1,4 @@
-#include "backends/sim/tests/services/ServiceDesktop.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "core/services/DockHoverService.h"
 #include "core/services/ScreenGeometry.h"
 #include "core/tests/services/LabelledCase.h"
@@ -84,9 +84,7 @@ protected:
     }
 
     ServiceDesktop world;
-    DockHoverService service { { desktop().workspace(), desktop().displays(), desktop().accessibility(),
-                                   desktop().eventMonitors() },
-        world.clock };
+    DockHoverService service { desktop(), world.clock };
     QList<std::optional<DockHoverTarget>> reports;
     // Where the preview panel is, bottom-left space; none while hidden.
     std::optional<QRectF> panel;
@@ -118,6 +116,33 @@ TEST_F(DockFixture, RestingOnAnIconReportsItAfterTheHoverDelay)
     moveTo(centreOf(editorItem) + QPointF(3, 2));
     world.clock.advance(1s);
     EXPECT_EQ(reports.size(), 1);
+}
+
+// The Dock is whatever process the desktop's facts name: with none, or another one, the icons
+// under the pointer are never asked for.
+TEST_F(DockFixture, ADesktopWithoutThisDockHasNoTarget)
+{
+    service.stop();
+    for (const std::optional<QString> &dock : { std::optional<QString>(), std::optional(QStringLiteral("org.example.panel")) }) {
+        SCOPED_TRACE(dock.value_or(QStringLiteral("none")).toStdString());
+        DesktopFacts facts = SimDesktop::standardFacts();
+        facts.dockBundleIdentifier = dock;
+        desktop().setFacts(facts);
+        DockHoverService elsewhere { desktop(), world.clock };
+        QList<std::optional<DockHoverTarget>> seen;
+        elsewhere.onTargetChanged = [&seen](std::optional<DockHoverTarget> target) { seen << target; };
+        elsewhere.start();
+        desktop().clearAccessibilityRequests();
+
+        EXPECT_EQ(elsewhere.hitTestDockApplication(centreOf(editorItem), desktop().screens().first(), DockEdge::bottom),
+            std::nullopt);
+        moveTo(centreOf(editorItem));
+        world.clock.advance(1s);
+        EXPECT_TRUE(seen.isEmpty());
+        EXPECT_EQ(dockQueries(), 0);
+        elsewhere.stop();
+        moveTo(QPointF(720, 450));
+    }
 }
 
 TEST_F(DockFixture, OnlyTheIconWhereThePointerRestsIsReported)

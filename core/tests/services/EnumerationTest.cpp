@@ -1,5 +1,5 @@
 #include "backends/sim/SimTimedExecutor.h"
-#include "backends/sim/tests/services/ServiceDesktop.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "core/services/WindowEnumeratorService.h"
 #include "core/tests/services/LabelledCase.h"
 #include "platform/AccessibilityNames.h"
@@ -55,9 +55,7 @@ protected:
     ServiceDesktop world;
     // More workers than the service may use, so that its own bound is what limits it.
     SimTimedExecutor executor { world.clock, 20 };
-    WindowEnumeratorService service { { desktop().windowServer(), desktop().workspace(), desktop().displays(),
-                                          desktop().accessibility() },
-        world.clock, executor };
+    WindowEnumeratorService service { desktop(), world.clock, executor };
 };
 
 // One window-server entry or its application changed, and whether the window is listed.
@@ -155,6 +153,52 @@ INSTANTIATE_TEST_SUITE_P(Entries, ServerPassTest,
         ServerCase { "ownProcessExcluded", nullptr, [](SimApplication &a) { a.pid = SimDesktop::defaultOwnPID; },
             nullptr, false }),
     [](const auto &info) { return std::string(info.param.label); });
+
+// Which applications count as the desktop's own comes from its facts, read when the service is
+// made; this process's identifier there stands in when the workspace reports none.
+TEST_F(EnumerationFixture, TheDesktopsFactsDecideWhichApplicationsAreLeftOut)
+{
+    struct Case
+    {
+        const char *label;
+        QString bundleIdentifier;
+        bool listed;
+    };
+    const Case cases[] = {
+        { "declaredDock", QStringLiteral("org.example.panel"), false },
+        { "declaredSystemApplication", QStringLiteral("org.example.tray"), false },
+        { "ownIdentifierFromTheFacts", QStringLiteral("org.example.switcher"), false },
+        { "anotherDesktopsDock", QStringLiteral("com.apple.dock"), true },
+        { "noBundleIdentifier", QString(), true },
+    };
+    DesktopFacts facts;
+    facts.dockBundleIdentifier = QStringLiteral("org.example.panel");
+    facts.systemBundleIdentifiers = { QStringLiteral("org.example.tray") };
+    facts.ownBundleIdentifier = QStringLiteral("org.example.switcher");
+    desktop().setFacts(facts);
+    desktop().setOwnApplication(SimDesktop::defaultOwnPID, QString());
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const qint32 pid = 700 + i;
+        desktop().addApplication({ .pid = pid,
+            .localizedName = QString::fromLatin1(cases[i].label),
+            .bundleIdentifier = cases[i].bundleIdentifier });
+        desktop().addWindow({ .ownerPID = pid, .title = QStringLiteral("Document"), .frame = QRectF(100, 100, 800, 600) });
+    }
+
+    WindowEnumeratorService onThisDesktop { desktop(), world.clock, executor };
+    const QList<TabWindowItem> windows = onThisDesktop.enumerateWindowsFastCGOnly({});
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const bool listed = std::any_of(
+            windows.cbegin(), windows.cend(), [pid = 700 + i](const TabWindowItem &item) { return item.pid == pid; });
+        EXPECT_EQ(listed, cases[i].listed) << cases[i].label;
+    }
+
+    // A desktop that declares no identifier of ours leaves out only our own process.
+    desktop().setFacts(DesktopFacts {});
+    WindowEnumeratorService withoutFacts { desktop(), world.clock, executor };
+    const QList<TabWindowItem> all = withoutFacts.enumerateWindowsFastCGOnly({});
+    EXPECT_EQ(all.size(), qsizetype(std::size(cases)));
+}
 
 TEST_F(EnumerationFixture, ServerRecordsCarryTheApplicationAndTheServerOrder)
 {

@@ -1,4 +1,4 @@
-#include "backends/sim/tests/services/ServiceDesktop.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "core/services/WindowControlService.h"
 #include "core/tests/services/LabelledCase.h"
 #include "platform/AccessibilityNames.h"
@@ -83,7 +83,7 @@ protected:
     }
 
     ServiceDesktop world;
-    WindowControlService service { desktop().workspace(), desktop().accessibility(), world.clock };
+    WindowControlService service { desktop().workspace(), desktop().accessibility(), desktop().permissions(), world.clock };
 };
 
 TEST_F(ControlFixture, FocusingAMinimizedWindowRestoresRaisesActivatesAndRaisesAgainLater)
@@ -252,7 +252,8 @@ TEST_F(ControlFixture, AHungApplicationCostsTheMainThreadOneTimeOut)
 TEST_F(ControlFixture, ASecondRaiseStillPendingIsDroppedWithTheService)
 {
     {
-        WindowControlService shortLived { desktop().workspace(), desktop().accessibility(), world.clock };
+        WindowControlService shortLived {
+            desktop().workspace(), desktop().accessibility(), desktop().permissions(), world.clock };
         EXPECT_TRUE(shortLived.focusWindow(record(notes)));
     }
     desktop().clearAccessibilityRequests();
