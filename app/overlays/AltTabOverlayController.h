@@ -2,9 +2,9 @@
 
 namespace swivra {
 
-// What the view model asks of the switcher HUD's panel owner. The real controller owns a
-// frameless panel; it holds the view model weakly and reads the session state from it.
-// Main thread only.
+// What the switcher session asks of the HUD's panel owner. The real controller owns a frameless
+// panel; it is built from the switcher part (SwitcherOverlayParts), which outlives it, and reads
+// the session state from there. Main thread only.
 class AltTabOverlayController
 {
 public:

@@ -6,9 +6,9 @@
 
 namespace swivra {
 
-// What the view model asks of the Dock preview panel's owner. The real controller owns a
-// frameless panel placed next to the hovered icon; it holds the view model weakly and reads the
-// preview windows from it. Main thread only.
+// What the Dock preview asks of its panel's owner. The real controller owns a frameless panel
+// placed next to the hovered icon; it is built from the Dock preview part (DockPreviewOverlayParts),
+// which outlives it, and reads the preview windows from there. Main thread only.
 class DockPreviewController
 {
 public:

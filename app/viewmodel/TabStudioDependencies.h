@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodel/StudioOverlayParts.h"
 #include "core/config/TabConfigStore.h"
 #include "kit/system/QuorProcessRunner.h"
 
@@ -15,7 +16,6 @@ class Executor;
 class QuorAppLogger;
 class Scheduler;
 class StudioWindowPresence;
-class TabStudioViewModel;
 
 // Everything the studio view model works with, handed over in one piece so that the application
 // passes the real desktop and the tests the simulated one with the manual clock. Every port and
@@ -41,10 +41,10 @@ struct TabStudioDependencies
     // Absent: the kit's shared logger for "Swivra".
     std::shared_ptr<QuorAppLogger> logger;
 
-    // Build the two overlay controllers for the view model; absent means no such panel (tests
-    // that do not look at panels).
-    std::function<std::unique_ptr<AltTabOverlayController>(TabStudioViewModel &)> makeSwitcherOverlay;
-    std::function<std::unique_ptr<DockPreviewController>(TabStudioViewModel &)> makeDockPreviewOverlay;
+    // Build the two overlay controllers, each from the parts it shows; absent means no such panel
+    // (tests that do not look at panels).
+    std::function<std::unique_ptr<AltTabOverlayController>(const SwitcherOverlayParts &)> makeSwitcherOverlay;
+    std::function<std::unique_ptr<DockPreviewController>(const DockPreviewOverlayParts &)> makeDockPreviewOverlay;
     // Absent: no studio window is ever open.
     StudioWindowPresence *studioWindows = nullptr;
 

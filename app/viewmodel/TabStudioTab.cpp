@@ -1,5 +1,7 @@
 #include "app/viewmodel/TabStudioTab.h"
 
+#include "kit/foundation/QuorRawValue.h"
+
 namespace swivra {
 
 const std::array<TabStudioTab, 3> &allTabStudioTabs()
@@ -24,11 +26,7 @@ QString rawValue(TabStudioTab tab)
 
 std::optional<TabStudioTab> tabStudioTabFromRawValue(QStringView raw)
 {
-    for (TabStudioTab tab : allTabStudioTabs()) {
-        if (raw == rawValue(tab))
-            return tab;
-    }
-    return std::nullopt;
+    return quorCaseFromRawValue<TabStudioTab>(allTabStudioTabs(), raw);
 }
 
 } // namespace swivra

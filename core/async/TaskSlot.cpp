@@ -1,5 +1,7 @@
 #include "core/async/TaskSlot.h"
 
+#include "kit/foundation/QuorMainThread.h"
+
 namespace swivra {
 
 TaskSlot::~TaskSlot()
@@ -9,6 +11,7 @@ TaskSlot::~TaskSlot()
 
 CancellationToken TaskSlot::start()
 {
+    QUOR_ASSERT_MAIN_THREAD();
     cancel();
     current.emplace();
     return current->token();
@@ -16,6 +19,7 @@ CancellationToken TaskSlot::start()
 
 void TaskSlot::cancel()
 {
+    QUOR_ASSERT_MAIN_THREAD();
     cancelTimer();
     if (current) {
         current->cancel();
@@ -25,6 +29,7 @@ void TaskSlot::cancel()
 
 void TaskSlot::finish(const CancellationToken &token)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     if (isCurrent(token)) {
         current.reset();
         timerScheduler = nullptr;
@@ -44,14 +49,12 @@ bool TaskSlot::isCurrent(const CancellationToken &token) const
 
 void TaskSlot::startAfter(Scheduler &scheduler, std::chrono::milliseconds delay, Scheduler::Callback callback)
 {
-    const CancellationToken token = start();
-    timerScheduler = &scheduler;
-    timer = scheduler.postDelayed(delay, [this, token, callback = std::move(callback)] {
-        if (token.isCancelled())
-            return;
-        finish(token);
-        callback();
-    });
+    launch(
+        [this, &scheduler, delay](const CancellationToken &, auto continuation) {
+            timerScheduler = &scheduler;
+            timer = scheduler.postDelayed(delay, std::move(continuation));
+        },
+        [callback = std::move(callback)] { callback(); });
 }
 
 void TaskSlot::cancelTimer()

@@ -11,7 +11,7 @@ namespace swivra {
 // One kind of background work of an owner (the window enumeration, a thumbnail prefetch, a
 // delay): starting a task cancels the one before it, and a continuation of a superseded or
 // cancelled task never runs. Main thread (the scheduler's thread) only. Destroying the slot
-// cancels its task, so continuations never reach a dead owner.
+// cancels its task, so continuations never reach a dead owner. Debug builds check the thread.
 class TaskSlot
 {
 public:
@@ -30,18 +30,31 @@ public:
     bool isRunning() const;
     bool isCurrent(const CancellationToken &token) const;
 
+    // Starts a task through `begin(token, continuation)`: `begin` hands the token to the work and
+    // the continuation to whatever delivers the work's result on the main thread. The
+    // continuation runs `completion(result)` unless the task was superseded or cancelled first
+    // (it then does nothing, even when the slot itself is gone); the slot is empty again when
+    // `completion` runs.
+    template<typename Begin, typename Completion> void launch(Begin &&begin, Completion completion)
+    {
+        const CancellationToken token = start();
+        std::forward<Begin>(begin)(token, [this, token, completion = std::move(completion)](auto &&...result) mutable {
+            // A destroyed slot cancelled its task, so the token is read before the slot.
+            if (token.isCancelled() || !isCurrent(token))
+                return;
+            finish(token);
+            completion(std::forward<decltype(result)>(result)...);
+        });
+    }
+
     // Starts a task that runs `work` on `executor` and then `completion(result)` on the main
     // thread, unless a newer task or `cancel()` came first. The slot is empty again when the
     // completion runs.
     template<typename Work, typename Completion> void run(Executor &executor, Work work, Completion completion)
     {
-        const CancellationToken token = start();
-        executor.submit(
-            token, std::move(work), [this, token, completion = std::move(completion)](auto &&...result) mutable {
-                // The executor checked the token just before this call, so the slot still exists.
-                finish(token);
-                completion(std::forward<decltype(result)>(result)...);
-            });
+        launch([&executor, &work](const CancellationToken &token,
+                   auto continuation) { executor.submit(token, std::move(work), std::move(continuation)); },
+            std::move(completion));
     }
 
     // Starts a task that calls `callback` on the main thread after `delay`, unless a newer task

@@ -1,6 +1,6 @@
 #include "core/config/SwitcherAppearanceStyle.h"
 
-#include "core/config/RawValueLookup.h"
+#include "kit/foundation/QuorRawValue.h"
 #include "kit/localization/QuorText.h"
 
 namespace swivra {
@@ -54,7 +54,7 @@ QString rawValue(SwitcherAppearanceStyle style)
 
 std::optional<SwitcherAppearanceStyle> switcherAppearanceStyleFromRawValue(QStringView raw)
 {
-    return caseWithRawValue(allSwitcherAppearanceStyles(), raw);
+    return quorCaseFromRawValue<SwitcherAppearanceStyle>(allSwitcherAppearanceStyles(), raw);
 }
 
 QString symbolName(SwitcherAppearanceStyle style)

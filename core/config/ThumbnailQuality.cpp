@@ -1,6 +1,6 @@
 #include "core/config/ThumbnailQuality.h"
 
-#include "core/config/RawValueLookup.h"
+#include "kit/foundation/QuorRawValue.h"
 #include "kit/localization/QuorText.h"
 
 namespace swivra {
@@ -44,7 +44,7 @@ QString rawValue(ThumbnailQuality quality)
 
 std::optional<ThumbnailQuality> thumbnailQualityFromRawValue(QStringView raw)
 {
-    return caseWithRawValue(allThumbnailQualities(), raw);
+    return quorCaseFromRawValue<ThumbnailQuality>(allThumbnailQualities(), raw);
 }
 
 int maxPixelWidth(ThumbnailQuality quality)

@@ -1,6 +1,6 @@
 #include "core/model/DockEdge.h"
 
-#include "core/config/RawValueLookup.h"
+#include "kit/foundation/QuorRawValue.h"
 
 #include <QHashFunctions>
 
@@ -27,7 +27,7 @@ QString rawValue(DockEdge edge)
 
 std::optional<DockEdge> dockEdgeFromRawValue(QStringView raw)
 {
-    return caseWithRawValue(allDockEdges(), raw);
+    return quorCaseFromRawValue<DockEdge>(allDockEdges(), raw);
 }
 
 size_t qHash(DockEdge edge, size_t seed) noexcept

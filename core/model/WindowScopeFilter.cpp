@@ -1,6 +1,6 @@
 #include "core/model/WindowScopeFilter.h"
 
-#include "core/config/RawValueLookup.h"
+#include "kit/foundation/QuorRawValue.h"
 #include "kit/localization/QuorText.h"
 
 namespace swivra {
@@ -33,7 +33,7 @@ QString rawValue(WindowScopeFilter scope)
 
 std::optional<WindowScopeFilter> windowScopeFilterFromRawValue(QStringView raw)
 {
-    return caseWithRawValue(allWindowScopeFilters(), raw);
+    return quorCaseFromRawValue<WindowScopeFilter>(allWindowScopeFilters(), raw);
 }
 
 QString symbolName(WindowScopeFilter scope)

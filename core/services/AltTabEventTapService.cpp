@@ -1,13 +1,13 @@
 #include "core/services/AltTabEventTapService.h"
 
+#include "core/services/SwitcherKeyTable.h"
+#include "kit/foundation/QuorMainThread.h"
 #include "platform/EventTap.h"
 #include "platform/EventTapHost.h"
 #include "platform/KeyCodes.h"
 #include "platform/Permissions.h"
 
 #include <QMutexLocker>
-#include <algorithm>
-#include <array>
 #include <utility>
 
 namespace swivra {
@@ -27,11 +27,13 @@ AltTabEventTapService::~AltTabEventTapService()
 
 void AltTabEventTapService::setActionHandler(ActionHandler handler)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     actionHandler = std::move(handler);
 }
 
 bool AltTabEventTapService::start()
 {
+    QUOR_ASSERT_MAIN_THREAD();
     if (running) {
         failureReason.reset();
         return true;
@@ -42,9 +44,9 @@ bool AltTabEventTapService::start()
     }
 
     auto shared = std::make_shared<TapSharedState>();
-    shared->onAction = [this, alive = std::weak_ptr<int>(lifetime), scheduler = &scheduler](AltTabTapAction action) {
+    shared->onAction = [this, alive = lifetime.watch(), scheduler = &scheduler](AltTabTapAction action) {
         scheduler->post([this, alive, action] {
-            if (!alive.expired() && actionHandler)
+            if (alive.isAlive() && actionHandler)
                 actionHandler(action);
         });
     };
@@ -71,6 +73,7 @@ bool AltTabEventTapService::start()
 
 void AltTabEventTapService::stop()
 {
+    QUOR_ASSERT_MAIN_THREAD();
     removeTap();
 }
 
@@ -106,56 +109,6 @@ void AltTabEventTapService::updateSwitcherState(bool isActive, bool isOptionHeld
     shared->state.isSwitcherActive = isActive;
     shared->state.isOptionHeldSession = isOptionHeldSession;
 }
-
-namespace {
-
-// A key of the switcher session and what it does there.
-enum class SessionRule {
-    // Acts in an Option-held session, or with Command held without Control; else passes on.
-    gated,
-    // Acts and ends the session.
-    ending,
-    // Acts only in an Option-held session.
-    optionHeldOnly,
-    // Always acts.
-    always,
-};
-
-struct SessionKey
-{
-    KeyCode keyCode;
-    AltTabTapAction action;
-    SessionRule rule;
-};
-
-const std::array<SessionKey, 20> &sessionKeys()
-{
-    static const std::array<SessionKey, 20> keys { {
-        { KeyCodes::digit1, AltTabTapAction::selectNumber(1), SessionRule::gated },
-        { KeyCodes::digit2, AltTabTapAction::selectNumber(2), SessionRule::gated },
-        { KeyCodes::digit3, AltTabTapAction::selectNumber(3), SessionRule::gated },
-        { KeyCodes::digit4, AltTabTapAction::selectNumber(4), SessionRule::gated },
-        { KeyCodes::digit5, AltTabTapAction::selectNumber(5), SessionRule::gated },
-        { KeyCodes::digit6, AltTabTapAction::selectNumber(6), SessionRule::gated },
-        { KeyCodes::digit7, AltTabTapAction::selectNumber(7), SessionRule::gated },
-        { KeyCodes::digit8, AltTabTapAction::selectNumber(8), SessionRule::gated },
-        { KeyCodes::digit9, AltTabTapAction::selectNumber(9), SessionRule::gated },
-        { KeyCodes::w, Case::closeSelected, SessionRule::gated },
-        { KeyCodes::m, Case::minimizeSelected, SessionRule::gated },
-        { KeyCodes::q, Case::quitSelectedApp, SessionRule::gated },
-        { KeyCodes::returnKey, Case::confirmSelection, SessionRule::ending },
-        { KeyCodes::keypadEnter, Case::confirmSelection, SessionRule::ending },
-        { KeyCodes::escape, Case::cancel, SessionRule::ending },
-        { KeyCodes::grave, Case::toggleActiveAppScope, SessionRule::optionHeldOnly },
-        { KeyCodes::leftArrow, Case::moveLeft, SessionRule::always },
-        { KeyCodes::rightArrow, Case::moveRight, SessionRule::always },
-        { KeyCodes::downArrow, Case::moveDown, SessionRule::always },
-        { KeyCodes::upArrow, Case::moveUp, SessionRule::always },
-    } };
-    return keys;
-}
-
-} // namespace
 
 KeyEventDisposition AltTabEventTapService::handleTapEvent(TapSharedState *shared, const KeyEvent &event)
 {
@@ -214,29 +167,14 @@ KeyEventDisposition AltTabEventTapService::handleTapEvent(TapSharedState *shared
     if (!session.isSwitcherActive)
         return KeyEventDisposition::pass;
 
-    const auto key = std::find_if(sessionKeys().cbegin(), sessionKeys().cend(),
-        [&event](const SessionKey &candidate) { return candidate.keyCode == event.keyCode; });
-    if (key == sessionKeys().cend())
+    const std::optional<SwitcherKeyTable::Entry> key
+        = SwitcherKeyTable::actingKey(event, session.isOptionHeldSession, SwitcherKeyTable::Route::eventTap);
+    if (!key)
         return KeyEventDisposition::pass;
-
-    const bool commandWithoutControl = event.has(ModifierFlag::command) && !event.has(ModifierFlag::control);
-    switch (key->rule) {
-    case SessionRule::gated:
-        if (!session.isOptionHeldSession && !commandWithoutControl)
-            return KeyEventDisposition::pass;
-        break;
-    case SessionRule::ending: {
+    if (key->rule == SwitcherKeyTable::Rule::ending) {
         QMutexLocker locker(&shared->lock);
         shared->state.isSwitcherActive = false;
         shared->state.isOptionHeldSession = false;
-        break;
-    }
-    case SessionRule::optionHeldOnly:
-        if (!session.isOptionHeldSession)
-            return KeyEventDisposition::pass;
-        break;
-    case SessionRule::always:
-        break;
     }
     shared->onAction(key->action);
     return KeyEventDisposition::swallow;

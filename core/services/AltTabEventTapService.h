@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/LifetimeGuard.h"
 #include "core/async/Scheduler.h"
 #include "core/services/AltTabTapAction.h"
 #include "core/services/AltTabTapFailureReason.h"
@@ -66,8 +67,8 @@ private:
     mutable QMutex sharedStateLock;
     std::shared_ptr<TapSharedState> sharedState;
     ActionHandler actionHandler;
-    // Forwarded actions hold it weakly: once the service is gone they do nothing.
-    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
+    // Forwarded actions watch it: once the service is gone they do nothing.
+    LifetimeGuard lifetime;
 };
 
 } // namespace swivra

@@ -4,6 +4,7 @@
 #include "core/services/AXReadSession.h"
 #include "core/services/AXWindowHelpers.h"
 #include "core/services/FiniteGeometry.h"
+#include "kit/foundation/QuorMainThread.h"
 #include "platform/Accessibility.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/AccessibilityNames.h"
@@ -231,7 +232,7 @@ struct WindowEnumeratorService::ConcurrentRun
 {
     Accessibility *accessibility = nullptr;
     Executor *executor = nullptr;
-    std::weak_ptr<int> serviceLifetime;
+    LifetimeGuard::Watch serviceLifetime;
     QList<RunningAppSnapshot> apps;
     QList<ScreenSnapshot> screens;
     double primaryHeight = ScreenGeometry::defaultPrimaryHeight;
@@ -251,7 +252,7 @@ void WindowEnumeratorService::fetchAXWindowsConcurrently(const QList<RunningAppS
     auto run = std::make_shared<ConcurrentRun>();
     run->accessibility = &ports.accessibility;
     run->executor = &accessibilityExecutor;
-    run->serviceLifetime = lifetime;
+    run->serviceLifetime = lifetime.watch();
     run->apps = apps;
     run->screens = screens;
     run->primaryHeight = primaryHeight;
@@ -261,7 +262,7 @@ void WindowEnumeratorService::fetchAXWindowsConcurrently(const QList<RunningAppS
     if (apps.isEmpty()) {
         // Still asynchronous, like every other answer of this operation.
         scheduler.post([run] {
-            if (!run->token.isCancelled() && !run->serviceLifetime.expired())
+            if (!run->token.isCancelled() && run->serviceLifetime.isAlive())
                 run->completion({});
         });
         return;
@@ -282,7 +283,7 @@ void WindowEnumeratorService::startNextReads(const std::shared_ptr<ConcurrentRun
             },
             [run](QList<TabWindowItem> records) {
                 // Delivered on the main thread, one application at a time.
-                if (run->serviceLifetime.expired())
+                if (!run->serviceLifetime.isAlive())
                     return;
                 --run->running;
                 run->records += records;
@@ -302,14 +303,15 @@ QList<TabWindowItem> WindowEnumeratorService::finish(QList<TabWindowItem> window
 void WindowEnumeratorService::enumerateWindowsAsync(
     const Request &request, CancellationToken token, Completion completion)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     EnumerationContext context = captureCGContext(request.excludedBundleIDs, request.excludeOwnApp, request.filterPID);
-    const std::weak_ptr<int> alive = lifetime;
-    auto deliver = [this, alive, token, completion = std::move(completion), serverWindows = context.windows,
-                       mruState = request.mruState](QList<TabWindowItem> accessibilityWindows) {
-        if (token.isCancelled() || alive.expired())
-            return;
-        completion(finish(serverWindows + accessibilityWindows, mruState));
-    };
+    auto deliver
+        = [this, alive = lifetime.watch(), token, completion = std::move(completion), serverWindows = context.windows,
+              mruState = request.mruState](QList<TabWindowItem> accessibilityWindows) {
+              if (token.isCancelled() || !alive.isAlive())
+                  return;
+              completion(finish(serverWindows + accessibilityWindows, mruState));
+          };
     if (!context.apps.isEmpty() && ports.permissions.isAccessibilityTrusted(false)) {
         fetchAXWindowsConcurrently(
             context.apps, context.screens, context.primaryHeight, maxConcurrentApplications, token, std::move(deliver));
@@ -320,12 +322,14 @@ void WindowEnumeratorService::enumerateWindowsAsync(
 
 QList<TabWindowItem> WindowEnumeratorService::enumerateWindowsFastCGOnly(const Request &request) const
 {
+    QUOR_ASSERT_MAIN_THREAD();
     const EnumerationContext context = captureCGContext(request.excludedBundleIDs, request.excludeOwnApp, std::nullopt);
     return finish(context.windows, request.mruState);
 }
 
 QList<TabWindowItem> WindowEnumeratorService::enumerateWindows(const Request &request) const
 {
+    QUOR_ASSERT_MAIN_THREAD();
     const EnumerationContext context = captureCGContext(request.excludedBundleIDs, request.excludeOwnApp, std::nullopt);
     QList<TabWindowItem> windows = context.windows;
     if (!context.apps.isEmpty() && ports.permissions.isAccessibilityTrusted(false)) {
@@ -337,12 +341,14 @@ QList<TabWindowItem> WindowEnumeratorService::enumerateWindows(const Request &re
 
 std::optional<qint32> WindowEnumeratorService::activeApplicationPID() const
 {
+    QUOR_ASSERT_MAIN_THREAD();
     const auto frontmost = ports.workspace.frontmostApplication();
     return frontmost ? std::optional<qint32>(frontmost->pid) : std::nullopt;
 }
 
 int WindowEnumeratorService::activeScreenIndex() const
 {
+    QUOR_ASSERT_MAIN_THREAD();
     const QPointF pointer = ports.displays.pointerLocation();
     const QList<DisplayScreen> screens = FiniteGeometry::cleaned(ports.displays.screens());
     for (qsizetype i = 0; i < screens.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "core/async/CancellationToken.h"
 #include "core/async/Executor.h"
+#include "core/async/LifetimeGuard.h"
 #include "core/async/Scheduler.h"
 #include "core/model/TabMRUState.h"
 #include "core/model/TabWindowItem.h"
@@ -123,8 +124,8 @@ private:
     QString fallbackOwnBundleID;
     Scheduler &scheduler;
     Executor &accessibilityExecutor;
-    // Continuations hold it weakly: once the service is gone they do nothing.
-    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
+    // Continuations watch it: once the service is gone they do nothing.
+    LifetimeGuard lifetime;
 };
 
 } // namespace swivra

@@ -1,5 +1,6 @@
 #include "core/services/WindowThumbnailService.h"
 
+#include "kit/foundation/QuorMainThread.h"
 #include "platform/Permissions.h"
 #include "platform/ScreenCapture.h"
 
@@ -185,6 +186,7 @@ std::optional<QSize> WindowThumbnailService::captureSize(QSizeF frameSize, Thumb
 void WindowThumbnailService::cachedThumbnail(
     const TabWindowItem &item, ThumbnailQuality quality, ImageCompletion completion)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     auto done = onMainThread(std::move(completion));
     const auto key = cacheKey(item, quality);
     if (!key || !permissions.preflightScreenCapture()) {
@@ -197,6 +199,7 @@ void WindowThumbnailService::cachedThumbnail(
 void WindowThumbnailService::captureThumbnail(
     const TabWindowItem &item, ThumbnailQuality quality, ImageCompletion completion)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     auto done = onMainThread(std::move(completion));
     if (item.windowNumber == 0 || !permissions.preflightScreenCapture()) {
         done(std::nullopt);
@@ -208,6 +211,7 @@ void WindowThumbnailService::captureThumbnail(
 void WindowThumbnailService::prefetchThumbnails(const QList<TabWindowItem> &items, ThumbnailQuality quality,
     int maxConcurrent, CancellationToken token, PrefetchCompletion completion)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     auto done = onMainThread(std::move(completion));
     QList<TabWindowItem> capturable;
     if (permissions.preflightScreenCapture()) {
@@ -237,6 +241,7 @@ void WindowThumbnailService::prefetchThumbnails(const QList<TabWindowItem> &item
 
 void WindowThumbnailService::invalidateAll(std::function<void()> completion)
 {
+    QUOR_ASSERT_MAIN_THREAD();
     auto done = onMainThread(completion ? std::move(completion) : std::function<void()>([] {}));
     state->hop([state = state, done = std::move(done)] {
         state->cache.removeAll();

@@ -2,6 +2,7 @@
 
 #include "core/async/CancellationToken.h"
 #include "core/async/Executor.h"
+#include "core/async/LifetimeGuard.h"
 #include "core/async/Scheduler.h"
 #include "core/config/ThumbnailQuality.h"
 #include "core/model/TabWindowItem.h"
@@ -80,20 +81,15 @@ private:
     // thread, unless the service is gone by then.
     template<typename... Args> std::function<void(Args...)> onMainThread(std::function<void(Args...)> completion) const
     {
-        return [scheduler = &scheduler, alive = std::weak_ptr<int>(lifetime), completion = std::move(completion)](
-                   Args... args) {
-            scheduler->post([alive, completion, args...] {
-                if (!alive.expired())
-                    completion(args...);
-            });
-        };
+        return [scheduler = &scheduler, delivery = lifetime.guarded(std::move(completion))](
+                   Args... args) { scheduler->post([delivery, args...]() mutable { delivery(args...); }); };
     }
 
     std::shared_ptr<State> state;
     Permissions &permissions;
     Scheduler &scheduler;
-    // Deliveries hold it weakly: once the service is gone they do nothing.
-    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
+    // Deliveries watch it: once the service is gone they do nothing.
+    LifetimeGuard lifetime;
 };
 
 } // namespace swivra

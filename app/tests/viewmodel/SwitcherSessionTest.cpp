@@ -53,11 +53,11 @@ TEST_P(SwitcherOpening, SelectsByTheFirstStep)
     h.addApp(QStringLiteral("Alpha"), names);
     TabStudioViewModel &vm = h.start();
 
-    vm.openSwitcher(c.step != 0, c.step);
-    EXPECT_TRUE(vm.isSwitcherVisible());
-    EXPECT_EQ(vm.selectedSwitcherIndex(), c.expectedIndex);
-    EXPECT_EQ(vm.isSwitcherOptionHeld(), c.step != 0);
-    EXPECT_EQ(vm.isSwitcherSearchVisible(), c.step == 0);
+    vm.switcher().openSwitcher(c.step != 0, c.step);
+    EXPECT_TRUE(vm.switcher().isSwitcherVisible());
+    EXPECT_EQ(vm.switcher().selectedSwitcherIndex(), c.expectedIndex);
+    EXPECT_EQ(vm.switcher().isSwitcherOptionHeld(), c.step != 0);
+    EXPECT_EQ(vm.switcher().isSwitcherSearchVisible(), c.step == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SwitcherOpening,
@@ -72,27 +72,27 @@ TEST(SwitcherSession, OptionTabSelectsThePreviousWindowAndReleaseFocusesIt)
     ThreeApps apps(h);
     TabStudioViewModel &vm = h.start();
 
-    vm.stepSwitcherForward();
-    ASSERT_EQ(titles(vm.switcherWindows()),
+    vm.switcher().stepSwitcherForward();
+    ASSERT_EQ(titles(vm.switcher().switcherWindows()),
         (QStringList { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") }));
-    EXPECT_EQ(vm.selectedSwitcherWindow()->title, QStringLiteral("Two"));
+    EXPECT_EQ(vm.switcher().selectedSwitcherWindow()->title, QStringLiteral("Two"));
     ASSERT_EQ(h.switcherOverlay->shows, QList<bool> { false }); // the tap delivers the keys
 
     QList<int> visited;
     for (int i = 0; i < 4; ++i) {
-        vm.stepSwitcherForward();
-        visited.append(vm.selectedSwitcherIndex());
+        vm.switcher().stepSwitcherForward();
+        visited.append(vm.switcher().selectedSwitcherIndex());
     }
     EXPECT_EQ(visited, (QList<int> { 2, 0, 1, 2 }));
-    vm.stepSwitcherBackward();
-    EXPECT_EQ(vm.selectedSwitcherIndex(), 1);
+    vm.switcher().stepSwitcherBackward();
+    EXPECT_EQ(vm.switcher().selectedSwitcherIndex(), 1);
 
-    vm.handleTapAction(AltTabTapAction::Case::commitSelection);
+    vm.switcher().handleTapAction(AltTabTapAction::Case::commitSelection);
     h.settle();
-    EXPECT_FALSE(vm.isSwitcherVisible());
+    EXPECT_FALSE(vm.switcher().isSwitcherVisible());
     EXPECT_EQ(h.switcherOverlay->orderOuts, 1);
     EXPECT_EQ(h.desktop->frontmostPID(), apps.two);
-    EXPECT_EQ(vm.mruState().windowIDs.first(), QStringLiteral("cg-%1").arg(h.windowNumbers[1]));
+    EXPECT_EQ(vm.shared().mruState().windowIDs.first(), QStringLiteral("cg-%1").arg(h.windowNumbers[1]));
 }
 
 struct MoveCase
@@ -118,14 +118,14 @@ TEST_P(SwitcherMoves, FollowTheLayoutOfTheStyle)
         names.append(QStringLiteral("W%1").arg(i));
     h.addApp(QStringLiteral("Alpha"), names);
     TabStudioViewModel &vm = h.start();
-    vm.updateConfig([&c](SwivraConfig &config) {
+    vm.services().updateConfig([&c](SwivraConfig &config) {
         config.appearanceStyle = c.style;
         config.maxThumbnailsPerRow = 4;
     });
-    vm.openSwitcher(false, 0);
-    vm.setSelectedSwitcherIndex(c.from);
-    vm.moveSwitcherSelection(c.dx, c.dy);
-    EXPECT_EQ(vm.selectedSwitcherIndex(), c.expected);
+    vm.switcher().openSwitcher(false, 0);
+    vm.switcher().setSelectedSwitcherIndex(c.from);
+    vm.switcher().moveSwitcherSelection(c.dx, c.dy);
+    EXPECT_EQ(vm.switcher().selectedSwitcherIndex(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, SwitcherMoves,
@@ -163,13 +163,13 @@ TEST_P(SwitcherKeys, FollowTheKeyTableOfTheSession)
     ThreeApps apps(h);
     h.desktop->setEventTapsRefused(true);
     TabStudioViewModel &vm = h.start();
-    vm.openSwitcher(c.held, c.held ? 1 : 0);
-    ASSERT_TRUE(vm.hasLocalKeyMonitor());
+    vm.switcher().openSwitcher(c.held, c.held ? 1 : 0);
+    ASSERT_TRUE(vm.switcher().hasLocalKeyMonitor());
 
-    EXPECT_EQ(vm.handleSwitcherKeyDown(key(c.code, c.flags)), c.disposition);
-    EXPECT_EQ(vm.isSwitcherVisible(), c.visibleAfter);
-    EXPECT_EQ(vm.switcherWindows().size(), c.windowsAfter);
-    EXPECT_EQ(vm.hasLocalKeyMonitor(), c.visibleAfter);
+    EXPECT_EQ(vm.switcher().handleSwitcherKeyDown(key(c.code, c.flags)), c.disposition);
+    EXPECT_EQ(vm.switcher().isSwitcherVisible(), c.visibleAfter);
+    EXPECT_EQ(vm.switcher().switcherWindows().size(), c.windowsAfter);
+    EXPECT_EQ(vm.switcher().hasLocalKeyMonitor(), c.visibleAfter);
 }
 
 constexpr ModifierFlags command = ModifierFlag::command;
@@ -189,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(Table, SwitcherKeys,
         KeyCase { "browsingPlainGrave", false, KeyCodes::grave, 0, pass, true, 3 },
         KeyCase { "browsingPlainM", false, KeyCodes::m, 0, pass, true, 3 },
         KeyCase { "heldArrow", true, KeyCodes::leftArrow, 0, swallow, true, 3 },
-        KeyCase { "heldOtherKey", true, KeyCodes::a, 0, pass, true, 3 }),
+        KeyCase { "heldOtherKey", true, KeyCodes::a, 0, pass, true, 3 },
+        KeyCase { "browsingOptionW", false, KeyCodes::w, optionFlag, swallow, true, 2 },
+        KeyCase { "browsingOptionGrave", false, KeyCodes::grave, optionFlag, swallow, true, 1 },
+        // The toggle shortcut belongs to its hot key, also when it reaches the monitor.
+        KeyCase { "browsingToggleShortcutPasses", false, KeyCodes::w, command | optionFlag, pass, true, 3 },
+        KeyCase { "heldToggleShortcutPasses", true, KeyCodes::w, command | optionFlag, pass, true, 3 }),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST(SwitcherSession, NumberKeysInRangeFocusAndCloseTheHUD)
@@ -197,14 +202,14 @@ TEST(SwitcherSession, NumberKeysInRangeFocusAndCloseTheHUD)
     ViewModelHarness h;
     ThreeApps apps(h);
     TabStudioViewModel &vm = h.start();
-    vm.stepSwitcherForward();
-    vm.handleTapAction(AltTabTapAction::selectNumber(5));
-    EXPECT_TRUE(vm.isSwitcherVisible());
-    EXPECT_EQ(vm.selectedSwitcherIndex(), 1);
+    vm.switcher().stepSwitcherForward();
+    vm.switcher().handleTapAction(AltTabTapAction::selectNumber(5));
+    EXPECT_TRUE(vm.switcher().isSwitcherVisible());
+    EXPECT_EQ(vm.switcher().selectedSwitcherIndex(), 1);
 
-    vm.handleTapAction(AltTabTapAction::selectNumber(3));
+    vm.switcher().handleTapAction(AltTabTapAction::selectNumber(3));
     h.settle();
-    EXPECT_FALSE(vm.isSwitcherVisible());
+    EXPECT_FALSE(vm.switcher().isSwitcherVisible());
     EXPECT_EQ(h.desktop->frontmostPID(), apps.three);
 }
 
@@ -213,25 +218,25 @@ TEST(SwitcherSession, ScopeCyclesAndActiveAppStaysTheOneBeforeOpening)
     ViewModelHarness h;
     ThreeApps apps(h);
     TabStudioViewModel &vm = h.start();
-    vm.openSwitcher(false, 0);
+    vm.switcher().openSwitcher(false, 0);
 
     QList<WindowScopeFilter> scopes;
     for (int i = 0; i < 3; ++i) {
-        vm.handleTapAction(AltTabTapAction::Case::toggleActiveAppScope);
-        scopes.append(vm.switcherScope());
+        vm.switcher().handleTapAction(AltTabTapAction::Case::toggleActiveAppScope);
+        scopes.append(vm.switcher().switcherScope());
     }
     EXPECT_EQ(scopes,
         (QList<WindowScopeFilter> {
             WindowScopeFilter::activeAppOnly, WindowScopeFilter::activeScreenOnly, WindowScopeFilter::allWindows }));
-    vm.setSwitcherScope(WindowScopeFilter::includeMinimized);
-    vm.cycleSwitcherScope();
-    EXPECT_EQ(vm.switcherScope(), WindowScopeFilter::activeAppOnly);
+    vm.switcher().setSwitcherScope(WindowScopeFilter::includeMinimized);
+    vm.switcher().cycleSwitcherScope();
+    EXPECT_EQ(vm.switcher().switcherScope(), WindowScopeFilter::activeAppOnly);
 
     // The HUD took the focus meanwhile: the scope still means the application the user came from.
     h.desktop->activateApplication(apps.three);
     h.settle();
-    vm.rebuildSwitcherWindows(false);
-    EXPECT_EQ(titles(vm.switcherWindows()), QStringList { QStringLiteral("One") });
+    vm.switcher().rebuildSwitcherWindows(false);
+    EXPECT_EQ(titles(vm.switcher().switcherWindows()), QStringList { QStringLiteral("One") });
 }
 
 TEST(SwitcherSession, ABrowsingQueryFiltersTheList)
@@ -239,16 +244,16 @@ TEST(SwitcherSession, ABrowsingQueryFiltersTheList)
     ViewModelHarness h;
     ThreeApps apps(h);
     TabStudioViewModel &vm = h.start();
-    vm.toggleSwitcherHUD();
+    vm.switcher().toggleSwitcherHUD();
     EXPECT_EQ(h.switcherOverlay->shows, QList<bool> { true });
-    vm.setSwitcherSearchQuery(QStringLiteral("thr"));
-    EXPECT_EQ(titles(vm.switcherWindows()), QStringList { QStringLiteral("Three") });
-    vm.toggleSwitcherHUD();
-    EXPECT_FALSE(vm.isSwitcherVisible());
+    vm.switcher().setSwitcherSearchQuery(QStringLiteral("thr"));
+    EXPECT_EQ(titles(vm.switcher().switcherWindows()), QStringList { QStringLiteral("Three") });
+    vm.switcher().toggleSwitcherHUD();
+    EXPECT_FALSE(vm.switcher().isSwitcherVisible());
     // The next session starts unfiltered.
-    vm.toggleSwitcherHUD();
-    EXPECT_EQ(vm.switcherSearchQuery(), QString());
-    EXPECT_EQ(vm.switcherWindows().size(), 3);
+    vm.switcher().toggleSwitcherHUD();
+    EXPECT_EQ(vm.switcher().switcherSearchQuery(), QString());
+    EXPECT_EQ(vm.switcher().switcherWindows().size(), 3);
 }
 
 TEST(SwitcherSession, ABackgroundRefreshKeepsTheSelectedWindow)
@@ -256,26 +261,26 @@ TEST(SwitcherSession, ABackgroundRefreshKeepsTheSelectedWindow)
     ViewModelHarness h;
     ThreeApps apps(h);
     TabStudioViewModel &vm = h.start();
-    vm.stepSwitcherForward();
-    vm.stepSwitcherForward();
-    ASSERT_EQ(vm.selectedSwitcherWindow()->title, QStringLiteral("Three"));
+    vm.switcher().stepSwitcherForward();
+    vm.switcher().stepSwitcherForward();
+    ASSERT_EQ(vm.switcher().selectedSwitcherWindow()->title, QStringLiteral("Three"));
 
     // Three moves to the front of recent use: the next list puts it first.
-    vm.recordMRU(vm.selectedSwitcherWindow()->id, apps.three);
-    vm.refreshWindows(false);
+    vm.shared().recordMRU(vm.switcher().selectedSwitcherWindow()->id, apps.three);
+    vm.shared().refreshWindows(false);
     h.settle();
-    ASSERT_EQ(vm.switcherWindows().first().title, QStringLiteral("Three"));
-    EXPECT_EQ(vm.selectedSwitcherIndex(), 0);
+    ASSERT_EQ(vm.switcher().switcherWindows().first().title, QStringLiteral("Three"));
+    EXPECT_EQ(vm.switcher().selectedSwitcherIndex(), 0);
 
     // The selected window vanishes: the index is clamped.
-    vm.setSelectedSwitcherIndex(2);
-    const QString last = vm.selectedSwitcherWindow()->title;
+    vm.switcher().setSelectedSwitcherIndex(2);
+    const QString last = vm.switcher().selectedSwitcherWindow()->title;
     h.desktop->removeWindow(h.windowNumbers[last == QStringLiteral("One") ? 0 : 1]);
-    vm.refreshWindows(false);
+    vm.shared().refreshWindows(false);
     h.settle();
-    EXPECT_EQ(vm.switcherWindows().size(), 2);
-    EXPECT_EQ(vm.selectedSwitcherIndex(), 1);
-    EXPECT_TRUE(vm.isSwitcherVisible());
+    EXPECT_EQ(vm.switcher().switcherWindows().size(), 2);
+    EXPECT_EQ(vm.switcher().selectedSwitcherIndex(), 1);
+    EXPECT_TRUE(vm.switcher().isSwitcherVisible());
 }
 
 TEST(SwitcherSession, EscapeFocusesNothingAndLeavesRecentUseAlone)
@@ -283,13 +288,13 @@ TEST(SwitcherSession, EscapeFocusesNothingAndLeavesRecentUseAlone)
     ViewModelHarness h;
     ThreeApps apps(h);
     TabStudioViewModel &vm = h.start();
-    const TabMRUState before = vm.mruState();
-    vm.stepSwitcherForward();
-    vm.handleTapAction(AltTabTapAction::Case::cancel);
+    const TabMRUState before = vm.shared().mruState();
+    vm.switcher().stepSwitcherForward();
+    vm.switcher().handleTapAction(AltTabTapAction::Case::cancel);
     h.advance(3000);
-    EXPECT_FALSE(vm.isSwitcherVisible());
+    EXPECT_FALSE(vm.switcher().isSwitcherVisible());
     EXPECT_EQ(h.desktop->frontmostPID(), apps.one);
-    EXPECT_EQ(vm.mruState(), before);
+    EXPECT_EQ(vm.shared().mruState(), before);
     EXPECT_FALSE(QFile::exists(h.store().mruFile()));
 }
 
@@ -298,19 +303,19 @@ TEST(SwitcherSession, ClosingWindowsKeepsTheHUDUntilTheLastIsGone)
     ViewModelHarness h;
     ThreeApps apps(h);
     TabStudioViewModel &vm = h.start();
-    vm.stepSwitcherBackward();
-    ASSERT_EQ(vm.selectedSwitcherIndex(), 2);
+    vm.switcher().stepSwitcherBackward();
+    ASSERT_EQ(vm.switcher().selectedSwitcherIndex(), 2);
 
-    vm.handleTapAction(AltTabTapAction::Case::closeSelected);
-    EXPECT_TRUE(vm.isSwitcherVisible());
-    EXPECT_EQ(titles(vm.switcherWindows()), (QStringList { QStringLiteral("One"), QStringLiteral("Two") }));
-    EXPECT_EQ(vm.selectedSwitcherIndex(), 1);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Closed Three"));
+    vm.switcher().handleTapAction(AltTabTapAction::Case::closeSelected);
+    EXPECT_TRUE(vm.switcher().isSwitcherVisible());
+    EXPECT_EQ(titles(vm.switcher().switcherWindows()), (QStringList { QStringLiteral("One"), QStringLiteral("Two") }));
+    EXPECT_EQ(vm.switcher().selectedSwitcherIndex(), 1);
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Closed Three"));
 
-    vm.handleTapAction(AltTabTapAction::Case::closeSelected);
-    vm.handleTapAction(AltTabTapAction::Case::closeSelected);
-    EXPECT_TRUE(vm.switcherWindows().isEmpty());
-    EXPECT_FALSE(vm.isSwitcherVisible());
+    vm.switcher().handleTapAction(AltTabTapAction::Case::closeSelected);
+    vm.switcher().handleTapAction(AltTabTapAction::Case::closeSelected);
+    EXPECT_TRUE(vm.switcher().switcherWindows().isEmpty());
+    EXPECT_FALSE(vm.switcher().isSwitcherVisible());
     EXPECT_EQ(h.switcherOverlay->orderOuts, 1);
     EXPECT_FALSE(h.switcherOverlay->visible);
 }
@@ -319,11 +324,11 @@ TEST(SwitcherSession, NoWindowsShowsAnErrorAndNoHUD)
 {
     ViewModelHarness h;
     TabStudioViewModel &vm = h.start();
-    vm.stepSwitcherForward();
-    EXPECT_FALSE(vm.isSwitcherVisible());
+    vm.switcher().stepSwitcherForward();
+    EXPECT_FALSE(vm.switcher().isSwitcherVisible());
     EXPECT_TRUE(h.switcherOverlay->shows.isEmpty());
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("No open windows to switch"));
-    EXPECT_TRUE(vm.toastIsError());
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("No open windows to switch"));
+    EXPECT_TRUE(vm.toasts().toastIsError());
 }
 
 TEST(SwitcherSession, OpeningTheHUDHidesTheDockPreview)
@@ -331,11 +336,11 @@ TEST(SwitcherSession, OpeningTheHUDHidesTheDockPreview)
     ViewModelHarness h;
     ThreeApps apps(h);
     TabStudioViewModel &vm = h.start();
-    vm.simulateDockPreviewTest();
-    ASSERT_TRUE(vm.activeDockTarget().has_value());
-    vm.stepSwitcherForward();
-    EXPECT_FALSE(vm.activeDockTarget().has_value());
-    EXPECT_TRUE(vm.dockPreviewWindows().isEmpty());
+    vm.dockPreview().simulateDockPreviewTest();
+    ASSERT_TRUE(vm.dockPreview().activeDockTarget().has_value());
+    vm.switcher().stepSwitcherForward();
+    EXPECT_FALSE(vm.dockPreview().activeDockTarget().has_value());
+    EXPECT_TRUE(vm.dockPreview().dockPreviewWindows().isEmpty());
     EXPECT_FALSE(h.dockOverlay->visible);
 }
 
@@ -345,25 +350,25 @@ TEST(SwitcherSession, WithoutTheTapTheCarbonHotkeyOpensAndReleasingOptionCommits
     ThreeApps apps(h);
     h.desktop->setEventTapsRefused(true);
     TabStudioViewModel &vm = h.start();
-    ASSERT_TRUE(vm.isCarbonAltTabFallbackActive());
+    ASSERT_TRUE(vm.services().isCarbonAltTabFallbackActive());
 
     h.desktop->setModifierFlags(ModifierFlag::option);
     h.desktop->pressKey(KeyCodes::tab);
     h.settle();
-    ASSERT_TRUE(vm.isSwitcherVisible());
+    ASSERT_TRUE(vm.switcher().isSwitcherVisible());
     EXPECT_EQ(h.switcherOverlay->shows, QList<bool> { true });
-    EXPECT_TRUE(vm.isOptionReleasePollRunning());
+    EXPECT_TRUE(vm.switcher().isOptionReleasePollRunning());
     h.advance(35 * 10);
-    EXPECT_TRUE(vm.isSwitcherVisible());
+    EXPECT_TRUE(vm.switcher().isSwitcherVisible());
 
     h.desktop->setModifierFlags(0);
     h.advance(34);
-    EXPECT_TRUE(vm.isSwitcherVisible());
+    EXPECT_TRUE(vm.switcher().isSwitcherVisible());
     h.advance(35);
     h.settle();
-    EXPECT_FALSE(vm.isSwitcherVisible());
-    EXPECT_FALSE(vm.isOptionReleasePollRunning());
-    EXPECT_FALSE(vm.hasLocalKeyMonitor());
+    EXPECT_FALSE(vm.switcher().isSwitcherVisible());
+    EXPECT_FALSE(vm.switcher().isOptionReleasePollRunning());
+    EXPECT_FALSE(vm.switcher().hasLocalKeyMonitor());
     EXPECT_EQ(h.desktop->frontmostPID(), apps.two);
 }
 
@@ -372,19 +377,19 @@ TEST(SwitcherEndToEnd, KeysThroughTheTapSwitchAndTheOrderIsSaved)
     ViewModelHarness h;
     ThreeApps apps(h);
     TabStudioViewModel &vm = h.start();
-    ASSERT_TRUE(vm.isAltTabTapActive());
+    ASSERT_TRUE(vm.services().isAltTabTapActive());
 
     h.desktop->setModifierFlags(ModifierFlag::option);
     h.desktop->pressKey(KeyCodes::tab);
     h.settle();
-    ASSERT_TRUE(vm.isSwitcherVisible());
+    ASSERT_TRUE(vm.switcher().isSwitcherVisible());
     h.desktop->pressKey(KeyCodes::tab);
     h.settle();
-    EXPECT_EQ(vm.selectedSwitcherWindow()->title, QStringLiteral("Three"));
+    EXPECT_EQ(vm.switcher().selectedSwitcherWindow()->title, QStringLiteral("Three"));
     h.desktop->setModifierFlags(0);
     h.settle();
 
-    EXPECT_FALSE(vm.isSwitcherVisible());
+    EXPECT_FALSE(vm.switcher().isSwitcherVisible());
     EXPECT_EQ(h.desktop->frontmostPID(), apps.three);
     const QString threeID = QStringLiteral("cg-%1").arg(h.windowNumbers[2]);
     EXPECT_FALSE(QFile::exists(h.store().mruFile()));
@@ -396,13 +401,20 @@ TEST(SwitcherEndToEnd, KeysThroughTheTapSwitchAndTheOrderIsSaved)
     EXPECT_EQ(saved.appPIDs.first(), apps.three);
 }
 
-TEST(SwitcherSession, OptionCommandWTogglesABrowsingSession)
+// The toggle shortcut by both routes a key can take: through the keyboard tap, and through the
+// hot key and local key monitor when no tap runs.
+class SwitcherToggleShortcut : public testing::TestWithParam<bool>
 {
+};
+
+TEST_P(SwitcherToggleShortcut, OptionCommandWTogglesABrowsingSessionAndNeverClosesAWindow)
+{
+    const bool tapRunning = GetParam();
     ViewModelHarness h;
     ThreeApps apps(h);
-    // Without the tap, so that the hot key is the only route for the combination.
-    h.desktop->setEventTapsRefused(true);
+    h.desktop->setEventTapsRefused(!tapRunning);
     TabStudioViewModel &vm = h.start();
+    ASSERT_EQ(vm.services().isAltTabTapActive(), tapRunning);
     const auto pressToggle = [&h] {
         h.desktop->setModifierFlags(ModifierFlag::command | ModifierFlag::option);
         h.desktop->pressKey(KeyCodes::w);
@@ -411,11 +423,34 @@ TEST(SwitcherSession, OptionCommandWTogglesABrowsingSession)
     };
 
     pressToggle();
-    EXPECT_TRUE(vm.isSwitcherVisible());
-    EXPECT_TRUE(vm.isSwitcherSearchVisible());
-    EXPECT_EQ(vm.selectedSwitcherIndex(), 0);
+    ASSERT_TRUE(vm.switcher().isSwitcherVisible());
+    EXPECT_TRUE(vm.switcher().isSwitcherSearchVisible());
+    EXPECT_EQ(vm.switcher().selectedSwitcherIndex(), 0);
 
     pressToggle();
-    EXPECT_FALSE(vm.isSwitcherVisible());
+    EXPECT_FALSE(vm.switcher().isSwitcherVisible());
     EXPECT_EQ(h.desktop->frontmostPID(), apps.one);
+    h.advance(1000);
+    h.settle();
+    EXPECT_EQ(vm.shared().windows().size(), 3) << "the selected window was closed";
+    EXPECT_EQ(vm.toasts().toastMessage(), std::nullopt);
+
+    // Command-W without Option still closes the selected window in a browsing session.
+    pressToggle();
+    ASSERT_TRUE(vm.switcher().isSwitcherVisible());
+    h.desktop->setModifierFlags(ModifierFlag::command);
+    if (tapRunning) {
+        h.desktop->pressKey(KeyCodes::w);
+    } else {
+        // The HUD's panel has the keyboard while no tap runs.
+        EXPECT_EQ(
+            vm.switcher().handleSwitcherKeyDown(key(KeyCodes::w, ModifierFlag::command)), KeyEventDisposition::swallow);
+    }
+    h.desktop->setModifierFlags(0);
+    h.settle();
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Closed One"));
+    EXPECT_TRUE(vm.switcher().isSwitcherVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, SwitcherToggleShortcut, testing::Values(true, false),
+    [](const auto &info) { return std::string(info.param ? "withTheTap" : "withoutTheTap"); });

@@ -119,13 +119,15 @@ public:
             .configStore = store(),
             .logger = logger,
             .makeSwitcherOverlay =
-                [this](TabStudioViewModel &) {
+                [this](const SwitcherOverlayParts &parts) {
+                    switcherOverlayPart = &parts.switcher;
                     auto overlay = std::make_unique<RecordingSwitcherOverlay>();
                     switcherOverlay = overlay.get();
                     return overlay;
                 },
             .makeDockPreviewOverlay =
-                [this](TabStudioViewModel &) {
+                [this](const DockPreviewOverlayParts &parts) {
+                    dockOverlayPart = &parts.dockPreview;
                     auto overlay = std::make_unique<RecordingDockOverlay>();
                     dockOverlay = overlay.get();
                     return overlay;
@@ -170,5 +172,8 @@ public:
     QList<quint32> windowNumbers;
     RecordingSwitcherOverlay *switcherOverlay = nullptr;
     RecordingDockOverlay *dockOverlay = nullptr;
+    // The parts the overlays were built from.
+    StudioSwitcher *switcherOverlayPart = nullptr;
+    StudioDockPreview *dockOverlayPart = nullptr;
     std::unique_ptr<TabStudioViewModel> model;
 };

@@ -10,7 +10,7 @@ namespace {
 
 std::optional<TabWindowItem> windowTitled(const TabStudioViewModel &vm, const QString &title)
 {
-    for (const TabWindowItem &window : vm.windows()) {
+    for (const TabWindowItem &window : vm.shared().windows()) {
         if (window.title == title)
             return window;
     }
@@ -33,8 +33,8 @@ TEST(WindowActions, FocusRecordsFirstAndRefreshesShortlyAfter)
     TabStudioViewModel &vm = h.start();
 
     h.desktop->addWindow({ .ownerPID = notes, .title = QStringLiteral("New"), .frame = QRectF(0, 0, 300, 300) });
-    vm.focusWindow(*windowTitled(vm, QStringLiteral("Todo")));
-    EXPECT_EQ(vm.mruState().windowIDs.first(), QStringLiteral("cg-%1").arg(h.windowNumbers[1]));
+    vm.windowActions().focusWindow(*windowTitled(vm, QStringLiteral("Todo")));
+    EXPECT_EQ(vm.shared().mruState().windowIDs.first(), QStringLiteral("cg-%1").arg(h.windowNumbers[1]));
     EXPECT_EQ(h.desktop->frontmostPID(), notes);
     EXPECT_FALSE(windowTitled(vm, QStringLiteral("New")));
     h.advance(160);
@@ -43,10 +43,10 @@ TEST(WindowActions, FocusRecordsFirstAndRefreshesShortlyAfter)
 
     // A window of an application that is gone: recorded all the same, and the failure said.
     TabWindowItem gone(TabWindowItemFields { .windowNumber = 777, .pid = 31337, .appName = QStringLiteral("Ghost") });
-    vm.focusWindow(gone);
-    EXPECT_EQ(vm.mruState().windowIDs.first(), QStringLiteral("cg-777"));
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not focus Ghost"));
-    EXPECT_TRUE(vm.toastIsError());
+    vm.windowActions().focusWindow(gone);
+    EXPECT_EQ(vm.shared().mruState().windowIDs.first(), QStringLiteral("cg-777"));
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Could not focus Ghost"));
+    EXPECT_TRUE(vm.toasts().toastIsError());
 }
 
 TEST(WindowActions, MinimizeSaysWhatHappenedByTheStateBefore)
@@ -56,22 +56,22 @@ TEST(WindowActions, MinimizeSaysWhatHappenedByTheStateBefore)
     TabStudioViewModel &vm = h.start();
     const TabWindowItem inbox = *windowTitled(vm, QStringLiteral("Inbox"));
 
-    vm.minimizeWindow(inbox);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Minimized Inbox"));
+    vm.windowActions().minimizeWindow(inbox);
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Minimized Inbox"));
     EXPECT_TRUE(h.desktop->window(h.windowNumbers[0])->isMinimized);
     h.advance(220);
     h.settle();
     const TabWindowItem minimized = *windowTitled(vm, QStringLiteral("Inbox"));
     ASSERT_TRUE(minimized.isMinimized);
 
-    vm.minimizeWindow(minimized);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Restored Inbox"));
+    vm.windowActions().minimizeWindow(minimized);
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Restored Inbox"));
     EXPECT_FALSE(h.desktop->window(h.windowNumbers[0])->isMinimized);
 
     h.desktop->updateWindow(h.windowNumbers[0], [](SimWindow &window) { window.canMinimize = false; });
-    vm.minimizeWindow(inbox);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Window does not support minimize"));
-    EXPECT_TRUE(vm.toastIsError());
+    vm.windowActions().minimizeWindow(inbox);
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Window does not support minimize"));
+    EXPECT_TRUE(vm.toasts().toastIsError());
 }
 
 TEST(WindowActions, WithoutAccessibilityCloseAndMinimizeOnlyExplain)
@@ -83,13 +83,14 @@ TEST(WindowActions, WithoutAccessibilityCloseAndMinimizeOnlyExplain)
     const TabWindowItem inbox = *windowTitled(vm, QStringLiteral("Inbox"));
     const int pendingBefore = h.clock.pendingCount();
 
-    vm.closeWindow(inbox);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Grant Accessibility permission to close windows"));
-    EXPECT_TRUE(vm.toastIsError());
-    vm.minimizeWindow(inbox);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Grant Accessibility permission to minimize or restore windows"));
+    vm.windowActions().closeWindow(inbox);
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Grant Accessibility permission to close windows"));
+    EXPECT_TRUE(vm.toasts().toastIsError());
+    vm.windowActions().minimizeWindow(inbox);
+    EXPECT_EQ(
+        vm.toasts().toastMessage(), QStringLiteral("Grant Accessibility permission to minimize or restore windows"));
     EXPECT_TRUE(h.desktop->window(h.windowNumbers[0]).has_value());
-    EXPECT_EQ(vm.windows().size(), 1);
+    EXPECT_EQ(vm.shared().windows().size(), 1);
     // Only the replaced toast's timer moved: no refresh was scheduled.
     EXPECT_EQ(h.clock.pendingCount(), pendingBefore + 1);
 }
@@ -99,18 +100,18 @@ TEST(WindowActions, CloseEditsEveryListAtOnce)
     ViewModelHarness h;
     const qint32 mail = h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox"), QStringLiteral("Sent") });
     TabStudioViewModel &vm = h.start();
-    vm.handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
+    vm.dockPreview().handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
     h.settle();
-    ASSERT_EQ(vm.dockPreviewWindows().size(), 2);
+    ASSERT_EQ(vm.dockPreview().dockPreviewWindows().size(), 2);
 
-    vm.closeWindow(*windowTitled(vm, QStringLiteral("Inbox")));
-    EXPECT_EQ(titles(vm.windows()), QStringList { QStringLiteral("Sent") });
-    EXPECT_EQ(titles(vm.dockPreviewWindows()), QStringList { QStringLiteral("Sent") });
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Closed Inbox"));
-    ASSERT_TRUE(vm.activeDockTarget().has_value());
+    vm.windowActions().closeWindow(*windowTitled(vm, QStringLiteral("Inbox")));
+    EXPECT_EQ(titles(vm.shared().windows()), QStringList { QStringLiteral("Sent") });
+    EXPECT_EQ(titles(vm.dockPreview().dockPreviewWindows()), QStringList { QStringLiteral("Sent") });
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Closed Inbox"));
+    ASSERT_TRUE(vm.dockPreview().activeDockTarget().has_value());
 
-    vm.closeWindow(*windowTitled(vm, QStringLiteral("Sent")));
-    EXPECT_FALSE(vm.activeDockTarget().has_value());
+    vm.windowActions().closeWindow(*windowTitled(vm, QStringLiteral("Sent")));
+    EXPECT_FALSE(vm.dockPreview().activeDockTarget().has_value());
     EXPECT_FALSE(h.dockOverlay->visible);
 
     h.desktop->addWindow({ .ownerPID = mail,
@@ -119,8 +120,8 @@ TEST(WindowActions, CloseEditsEveryListAtOnce)
         .hasCloseButton = false });
     h.advance(250);
     h.settle();
-    vm.closeWindow(*windowTitled(vm, QStringLiteral("Buttonless")));
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Could not press close button for window"));
+    vm.windowActions().closeWindow(*windowTitled(vm, QStringLiteral("Buttonless")));
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Could not press close button for window"));
     EXPECT_TRUE(windowTitled(vm, QStringLiteral("Buttonless")).has_value());
 }
 
@@ -130,19 +131,19 @@ TEST(WindowActions, QuitRemovesTheApplicationAndHidesItsPreview)
     const qint32 mail = h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox"), QStringLiteral("Sent") });
     h.addApp(QStringLiteral("Notes"), { QStringLiteral("Todo") });
     TabStudioViewModel &vm = h.start();
-    vm.handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
+    vm.dockPreview().handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
     h.settle();
 
-    vm.quitApp(mail, QStringLiteral("Mail"));
-    EXPECT_EQ(titles(vm.windows()), QStringList { QStringLiteral("Todo") });
-    EXPECT_FALSE(vm.activeDockTarget().has_value());
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Requested quit for Mail"));
+    vm.windowActions().quitApp(mail, QStringLiteral("Mail"));
+    EXPECT_EQ(titles(vm.shared().windows()), QStringList { QStringLiteral("Todo") });
+    EXPECT_FALSE(vm.dockPreview().activeDockTarget().has_value());
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Requested quit for Mail"));
 
     // A refused quit is silent and leaves the lists alone.
-    vm.showToast(QStringLiteral("before"), false);
-    vm.quitApp(424242, QStringLiteral("Nobody"));
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("before"));
-    EXPECT_EQ(vm.windows().size(), 1);
+    vm.toasts().showToast(QStringLiteral("before"), false);
+    vm.windowActions().quitApp(424242, QStringLiteral("Nobody"));
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("before"));
+    EXPECT_EQ(vm.shared().windows().size(), 1);
 }
 
 TEST(WindowActions, HideSaysSoOnlyWhenItWorked)
@@ -150,15 +151,15 @@ TEST(WindowActions, HideSaysSoOnlyWhenItWorked)
     ViewModelHarness h;
     const qint32 mail = h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox") });
     TabStudioViewModel &vm = h.start();
-    vm.hideApp(mail, QStringLiteral("Mail"));
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Hidden Mail"));
+    vm.windowActions().hideApp(mail, QStringLiteral("Mail"));
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Hidden Mail"));
     h.advance(180);
     h.settle();
     EXPECT_TRUE(windowTitled(vm, QStringLiteral("Inbox"))->isHidden);
 
-    vm.showToast(QStringLiteral("before"), false);
-    vm.hideApp(424242, QStringLiteral("Nobody"));
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("before"));
+    vm.toasts().showToast(QStringLiteral("before"), false);
+    vm.windowActions().hideApp(424242, QStringLiteral("Nobody"));
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("before"));
 }
 
 TEST(DockPreview, ATargetShowsItsApplicationsWindowsAndThumbnails)
@@ -168,19 +169,20 @@ TEST(DockPreview, ATargetShowsItsApplicationsWindowsAndThumbnails)
     h.addApp(QStringLiteral("Notes"), { QStringLiteral("Todo") });
     TabStudioViewModel &vm = h.start();
 
-    vm.handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
+    vm.dockPreview().handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
     h.settle();
-    ASSERT_EQ(vm.activeDockTarget(), targetFor(mail, QStringLiteral("Mail")));
-    EXPECT_EQ(titles(vm.dockPreviewWindows()), (QStringList { QStringLiteral("Inbox"), QStringLiteral("Sent") }));
+    ASSERT_EQ(vm.dockPreview().activeDockTarget(), targetFor(mail, QStringLiteral("Mail")));
+    EXPECT_EQ(titles(vm.dockPreview().dockPreviewWindows()),
+        (QStringList { QStringLiteral("Inbox"), QStringLiteral("Sent") }));
     ASSERT_EQ(h.dockOverlay->shows.size(), 1);
     EXPECT_EQ(h.dockOverlay->shows.first().second, 2);
     h.advance(100);
-    for (const TabWindowItem &window : vm.dockPreviewWindows())
-        EXPECT_TRUE(vm.thumbnails().contains(window.id)) << window.title.toStdString();
+    for (const TabWindowItem &window : vm.dockPreview().dockPreviewWindows())
+        EXPECT_TRUE(vm.shared().thumbnails().contains(window.id)) << window.title.toStdString();
 
-    vm.handleDockHoverTargetChanged(std::nullopt);
-    EXPECT_FALSE(vm.activeDockTarget().has_value());
-    EXPECT_TRUE(vm.dockPreviewWindows().isEmpty());
+    vm.dockPreview().handleDockHoverTargetChanged(std::nullopt);
+    EXPECT_FALSE(vm.dockPreview().activeDockTarget().has_value());
+    EXPECT_TRUE(vm.dockPreview().dockPreviewWindows().isEmpty());
     EXPECT_EQ(h.dockOverlay->orderOuts, 1);
 }
 
@@ -190,18 +192,19 @@ TEST(DockPreview, RestingOnADockIconShowsThePreviewAndLeavingHidesIt)
     const qint32 mail = h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox"), QStringLiteral("Sent") });
     h.desktop->setDock({ .items = { { .bundleIdentifier = QStringLiteral("com.example.mail") } } });
     TabStudioViewModel &vm = h.start();
-    ASSERT_TRUE(vm.isDockHoverActive());
+    ASSERT_TRUE(vm.services().isDockHoverActive());
 
     h.desktop->movePointer(h.desktop->dockItemFrame(0)->center());
-    h.advance(vm.config().dockHoverDelayMs + 100);
-    ASSERT_TRUE(vm.activeDockTarget().has_value());
-    EXPECT_EQ(vm.activeDockTarget()->pid, mail);
-    EXPECT_EQ(titles(vm.dockPreviewWindows()), (QStringList { QStringLiteral("Inbox"), QStringLiteral("Sent") }));
+    h.advance(vm.shared().config().dockHoverDelayMs + 100);
+    ASSERT_TRUE(vm.dockPreview().activeDockTarget().has_value());
+    EXPECT_EQ(vm.dockPreview().activeDockTarget()->pid, mail);
+    EXPECT_EQ(titles(vm.dockPreview().dockPreviewWindows()),
+        (QStringList { QStringLiteral("Inbox"), QStringLiteral("Sent") }));
 
     // Away from the Dock band and from the panel.
     h.desktop->movePointer(QPointF(100, 800));
     h.advance(300);
-    EXPECT_FALSE(vm.activeDockTarget().has_value());
+    EXPECT_FALSE(vm.dockPreview().activeDockTarget().has_value());
     EXPECT_FALSE(h.dockOverlay->visible);
 }
 
@@ -214,12 +217,12 @@ TEST(DockPreview, MovingToASecondIconBeforeTheFirstAnswersShowsOnlyTheSecond)
     h.desktop->updateApplication(
         mail, [](SimApplication &app) { app.accessibilityLatency = std::chrono::milliseconds(100); });
 
-    vm.handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
-    vm.handleDockHoverTargetChanged(targetFor(notes, QStringLiteral("Notes")));
+    vm.dockPreview().handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
+    vm.dockPreview().handleDockHoverTargetChanged(targetFor(notes, QStringLiteral("Notes")));
     h.advance(500);
     ASSERT_EQ(h.dockOverlay->shows.size(), 1);
     EXPECT_EQ(h.dockOverlay->shows.first().first.pid, notes);
-    EXPECT_EQ(titles(vm.dockPreviewWindows()), QStringList { QStringLiteral("Todo") });
+    EXPECT_EQ(titles(vm.dockPreview().dockPreviewWindows()), QStringList { QStringLiteral("Todo") });
 }
 
 TEST(DockPreview, NothingShowsWhileTheSwitcherIsOpenOrPreviewsAreOff)
@@ -232,18 +235,18 @@ TEST(DockPreview, NothingShowsWhileTheSwitcherIsOpenOrPreviewsAreOff)
         mail, [](SimApplication &app) { app.accessibilityLatency = std::chrono::milliseconds(100); });
 
     // The switcher opens while the enumeration runs: its result is dropped.
-    vm.handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
-    vm.openSwitcher(false, 0);
+    vm.dockPreview().handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
+    vm.switcher().openSwitcher(false, 0);
     h.advance(500);
     EXPECT_TRUE(h.dockOverlay->shows.isEmpty());
 
-    vm.handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
+    vm.dockPreview().handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
     h.advance(500);
     EXPECT_TRUE(h.dockOverlay->shows.isEmpty());
 
-    vm.dismissSwitcherVisuals();
-    vm.updateConfig([](SwivraConfig &config) { config.enableDockHoverPreview = false; });
-    vm.handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
+    vm.switcher().dismissSwitcherVisuals();
+    vm.services().updateConfig([](SwivraConfig &config) { config.enableDockHoverPreview = false; });
+    vm.dockPreview().handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
     h.advance(500);
     EXPECT_TRUE(h.dockOverlay->shows.isEmpty());
 }
@@ -253,17 +256,17 @@ TEST(DockPreview, RefreshesKeepThePreviewInStepAndAnEmptyOneHides)
     ViewModelHarness h;
     const qint32 mail = h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox") });
     TabStudioViewModel &vm = h.start();
-    vm.handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
+    vm.dockPreview().handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
     h.settle();
     h.desktop->addWindow({ .ownerPID = mail, .title = QStringLiteral("Sent"), .frame = QRectF(0, 0, 400, 300) });
-    vm.refreshWindows(false);
+    vm.shared().refreshWindows(false);
     h.settle();
-    EXPECT_EQ(vm.dockPreviewWindows().size(), 2);
+    EXPECT_EQ(vm.dockPreview().dockPreviewWindows().size(), 2);
 
     h.desktop->killApplication(mail);
-    vm.refreshWindows(false);
+    vm.shared().refreshWindows(false);
     h.settle();
-    EXPECT_FALSE(vm.activeDockTarget().has_value());
+    EXPECT_FALSE(vm.dockPreview().activeDockTarget().has_value());
 }
 
 TEST(DockPreview, ThePanelCountsAsUnderThePointerWithinItsSlack)
@@ -272,16 +275,16 @@ TEST(DockPreview, ThePanelCountsAsUnderThePointerWithinItsSlack)
     const qint32 mail = h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox") });
     TabStudioViewModel &vm = h.start();
     h.desktop->movePointer(QPointF(490, 90));
-    EXPECT_FALSE(vm.isCursorOverPreviewPanel()); // no panel yet
-    vm.handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
+    EXPECT_FALSE(vm.dockPreview().isCursorOverPreviewPanel()); // no panel yet
+    vm.dockPreview().handleDockHoverTargetChanged(targetFor(mail, QStringLiteral("Mail")));
     h.settle();
-    EXPECT_TRUE(vm.isCursorOverPreviewPanel());
+    EXPECT_TRUE(vm.dockPreview().isCursorOverPreviewPanel());
     h.desktop->movePointer(QPointF(481, 90));
-    EXPECT_FALSE(vm.isCursorOverPreviewPanel());
+    EXPECT_FALSE(vm.dockPreview().isCursorOverPreviewPanel());
     h.desktop->movePointer(QPointF(700, 321));
-    EXPECT_TRUE(vm.isCursorOverPreviewPanel());
+    EXPECT_TRUE(vm.dockPreview().isCursorOverPreviewPanel());
     h.desktop->movePointer(QPointF(700, 323));
-    EXPECT_FALSE(vm.isCursorOverPreviewPanel());
+    EXPECT_FALSE(vm.dockPreview().isCursorOverPreviewPanel());
 }
 
 TEST(DockPreview, TheTestPreviewTakesTheApplicationWithMostWindowsEarlierOnATie)
@@ -291,25 +294,25 @@ TEST(DockPreview, TheTestPreviewTakesTheApplicationWithMostWindowsEarlierOnATie)
     const qint32 beta = h.addApp(QStringLiteral("Beta"), QStringList(7, QStringLiteral("b")));
     h.addApp(QStringLiteral("Gamma"), QStringList(7, QStringLiteral("c")));
     TabStudioViewModel &vm = h.start();
-    ASSERT_EQ(vm.appGroups().size(), 3);
-    ASSERT_EQ(vm.appGroups()[1].pid, beta);
+    ASSERT_EQ(vm.explorer().appGroups().size(), 3);
+    ASSERT_EQ(vm.explorer().appGroups()[1].pid, beta);
 
-    vm.simulateDockPreviewTest();
-    ASSERT_TRUE(vm.activeDockTarget().has_value());
-    EXPECT_EQ(vm.activeDockTarget()->pid, beta);
-    EXPECT_EQ(vm.activeDockTarget()->iconFrame, QRectF(720 - 28, 12, 56, 56));
-    EXPECT_EQ(vm.dockPreviewWindows().size(), 7);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Showing live Dock preview for Beta (7 windows)"));
+    vm.dockPreview().simulateDockPreviewTest();
+    ASSERT_TRUE(vm.dockPreview().activeDockTarget().has_value());
+    EXPECT_EQ(vm.dockPreview().activeDockTarget()->pid, beta);
+    EXPECT_EQ(vm.dockPreview().activeDockTarget()->iconFrame, QRectF(720 - 28, 12, 56, 56));
+    EXPECT_EQ(vm.dockPreview().dockPreviewWindows().size(), 7);
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Showing live Dock preview for Beta (7 windows)"));
 }
 
 TEST(DockPreview, TheTestPreviewWithoutWindowsSaysSo)
 {
     ViewModelHarness h;
     TabStudioViewModel &vm = h.start();
-    vm.simulateDockPreviewTest();
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("No open windows available to preview"));
-    EXPECT_TRUE(vm.toastIsError());
-    EXPECT_FALSE(vm.activeDockTarget().has_value());
+    vm.dockPreview().simulateDockPreviewTest();
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("No open windows available to preview"));
+    EXPECT_TRUE(vm.toasts().toastIsError());
+    EXPECT_FALSE(vm.dockPreview().activeDockTarget().has_value());
 }
 
 TEST(SettingsActions, ExclusionsCompareWithoutLetterCase)
@@ -318,38 +321,38 @@ TEST(SettingsActions, ExclusionsCompareWithoutLetterCase)
     h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox") });
     TabStudioViewModel &vm = h.start();
 
-    vm.addExcludedBundleID(QStringLiteral("  com.example.mail \n"));
-    EXPECT_EQ(vm.config().excludedBundleIDs, QStringList { QStringLiteral("com.example.mail") });
-    EXPECT_EQ(h.store().loadConfig().excludedBundleIDs, vm.config().excludedBundleIDs);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Excluded com.example.mail"));
+    vm.services().addExcludedBundleID(QStringLiteral("  com.example.mail \n"));
+    EXPECT_EQ(vm.shared().config().excludedBundleIDs, QStringList { QStringLiteral("com.example.mail") });
+    EXPECT_EQ(h.store().loadConfig().excludedBundleIDs, vm.shared().config().excludedBundleIDs);
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Excluded com.example.mail"));
     h.settle();
-    EXPECT_TRUE(vm.windows().isEmpty());
+    EXPECT_TRUE(vm.shared().windows().isEmpty());
 
-    vm.showToast(QStringLiteral("before"), false);
-    vm.addExcludedBundleID(QStringLiteral(" COM.Example.Mail "));
-    vm.addExcludedBundleID(QStringLiteral("   "));
-    EXPECT_EQ(vm.config().excludedBundleIDs.size(), 1);
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("before"));
+    vm.toasts().showToast(QStringLiteral("before"), false);
+    vm.services().addExcludedBundleID(QStringLiteral(" COM.Example.Mail "));
+    vm.services().addExcludedBundleID(QStringLiteral("   "));
+    EXPECT_EQ(vm.shared().config().excludedBundleIDs.size(), 1);
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("before"));
 
-    vm.removeExcludedBundleID(QStringLiteral("COM.EXAMPLE.MAIL"));
-    EXPECT_TRUE(vm.config().excludedBundleIDs.isEmpty());
+    vm.services().removeExcludedBundleID(QStringLiteral("COM.EXAMPLE.MAIL"));
+    EXPECT_TRUE(vm.shared().config().excludedBundleIDs.isEmpty());
     h.settle();
-    EXPECT_EQ(vm.windows().size(), 1);
+    EXPECT_EQ(vm.shared().windows().size(), 1);
 }
 
 TEST(SettingsActions, DefaultsAreRestoredAndSaved)
 {
     ViewModelHarness h;
     TabStudioViewModel &vm = h.start();
-    vm.updateConfig([](SwivraConfig &config) {
+    vm.services().updateConfig([](SwivraConfig &config) {
         config.maxThumbnailsPerRow = 6;
         config.enableDockHoverPreview = false;
     });
-    vm.resetConfigToDefaults();
-    EXPECT_EQ(vm.config(), SwivraConfig::defaultConfig());
+    vm.services().resetConfigToDefaults();
+    EXPECT_EQ(vm.shared().config(), SwivraConfig::defaultConfig());
     EXPECT_EQ(h.store().loadConfig(), SwivraConfig::defaultConfig());
-    EXPECT_TRUE(vm.isDockHoverActive());
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Settings restored to defaults"));
+    EXPECT_TRUE(vm.services().isDockHoverActive());
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Settings restored to defaults"));
 }
 
 TEST(SettingsActions, AccessibilityPromptOpensTheSettingsWhileMissing)
@@ -358,18 +361,18 @@ TEST(SettingsActions, AccessibilityPromptOpensTheSettingsWhileMissing)
     h.desktop->setAccessibilityGranted(false);
     TabStudioViewModel &vm = h.start();
 
-    vm.requestAccessibilityPrompt();
+    vm.services().requestAccessibilityPrompt();
     EXPECT_EQ(h.desktop->accessibilityPromptCount(), 1);
     EXPECT_EQ(h.desktop->openedURLs().size(), 1);
-    EXPECT_FALSE(vm.toastIsError());
-    EXPECT_TRUE(vm.toastMessage()->startsWith(QStringLiteral("Enable Swivra in Accessibility")));
-    EXPECT_TRUE(vm.isPermissionWatchRunning());
+    EXPECT_FALSE(vm.toasts().toastIsError());
+    EXPECT_TRUE(vm.toasts().toastMessage()->startsWith(QStringLiteral("Enable Swivra in Accessibility")));
+    EXPECT_TRUE(vm.services().isPermissionWatchRunning());
 
     h.desktop->setAccessibilityGranted(true);
-    vm.requestAccessibilityPrompt();
-    EXPECT_EQ(vm.toastMessage(), QStringLiteral("Accessibility permission active!"));
-    EXPECT_TRUE(vm.isAltTabTapActive());
-    EXPECT_FALSE(vm.isPermissionWatchRunning());
+    vm.services().requestAccessibilityPrompt();
+    EXPECT_EQ(vm.toasts().toastMessage(), QStringLiteral("Accessibility permission active!"));
+    EXPECT_TRUE(vm.services().isAltTabTapActive());
+    EXPECT_FALSE(vm.services().isPermissionWatchRunning());
     EXPECT_EQ(h.desktop->openedURLs().size(), 1);
 }
 
@@ -379,9 +382,9 @@ TEST(SettingsActions, StaleResetRunsTheToolOnlyWhenItIsThere)
     h.desktop->setAccessibilityGranted(false);
     TabStudioViewModel &vm = h.start();
 
-    vm.resetStaleAccessibilityAndPrompt();
+    vm.services().resetStaleAccessibilityAndPrompt();
     EXPECT_TRUE(h.toolRuns.isEmpty());
-    EXPECT_EQ(vm.toastMessage(),
+    EXPECT_EQ(vm.toasts().toastMessage(),
         QStringLiteral("Old TCC entry cleared. Re-enable Swivra in System Settings → Accessibility."));
     EXPECT_EQ(h.desktop->openedURLs().size(), 1);
 
@@ -395,7 +398,7 @@ TEST(SettingsActions, StaleResetRunsTheToolOnlyWhenItIsThere)
     h.model.reset();
     h.resetTool = tool;
     TabStudioViewModel &again = h.start();
-    again.resetStaleAccessibilityAndPrompt();
+    again.services().resetStaleAccessibilityAndPrompt();
     ASSERT_EQ(h.toolRuns.size(), 1);
     EXPECT_EQ(h.toolRuns.first().executable, tool);
     EXPECT_EQ(h.toolRuns.first().arguments,
@@ -417,7 +420,7 @@ TEST(SettingsActions, StaleResetRunsTheToolOnlyWhenItIsThere)
     TabStudioViewModel &withoutTool = h.start();
     const qsizetype openedBefore = h.desktop->openedURLs().size();
     const int promptsBefore = h.desktop->accessibilityPromptCount();
-    withoutTool.resetStaleAccessibilityAndPrompt();
+    withoutTool.services().resetStaleAccessibilityAndPrompt();
     EXPECT_TRUE(h.toolRuns.isEmpty());
     EXPECT_EQ(h.desktop->openedURLs().size(), openedBefore + 1);
     EXPECT_EQ(h.desktop->accessibilityPromptCount(), promptsBefore + 1);
@@ -427,11 +430,11 @@ TEST(SettingsActions, InputMonitoringAndPermissionPanesOpen)
 {
     ViewModelHarness h;
     TabStudioViewModel &vm = h.start();
-    vm.openInputMonitoringSettings();
+    vm.services().openInputMonitoringSettings();
     ASSERT_EQ(h.desktop->openedURLs().size(), 1);
     EXPECT_EQ(h.desktop->openedURLs().first().toString(),
         QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"));
-    vm.openPermissionSettings(QuorSystemPermissionKind::screenRecording);
+    vm.services().openPermissionSettings(QuorSystemPermissionKind::screenRecording);
     ASSERT_EQ(h.desktop->openedURLs().size(), 2);
     EXPECT_EQ(h.desktop->openedURLs().last().toString(),
         QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"));
@@ -444,9 +447,9 @@ TEST(SettingsActions, ADesktopWithoutSettingsLocationsOpensNothing)
     facts.permissionSettings.clear();
     h.desktop->setFacts(facts);
     TabStudioViewModel &vm = h.start();
-    vm.openInputMonitoringSettings();
-    vm.openPermissionSettings(QuorSystemPermissionKind::accessibility);
-    vm.requestAccessibilityPrompt();
+    vm.services().openInputMonitoringSettings();
+    vm.services().openPermissionSettings(QuorSystemPermissionKind::accessibility);
+    vm.services().requestAccessibilityPrompt();
     EXPECT_TRUE(h.desktop->openedURLs().isEmpty());
 }
 
@@ -472,10 +475,10 @@ TEST_P(LoginItemToggle, ReportsTheSystemsActualState)
     TabStudioViewModel &vm = h.start();
     if (c.refuses)
         h.desktop->setLoginItemFailure(QStringLiteral("Operation not permitted"));
-    vm.toggleLaunchAtLogin(c.request);
-    EXPECT_EQ(vm.launchAtLogin(), c.expectedState);
-    EXPECT_EQ(vm.toastMessage(), QString::fromUtf8(c.expectedToast));
-    EXPECT_EQ(vm.toastIsError(), c.isError);
+    vm.services().toggleLaunchAtLogin(c.request);
+    EXPECT_EQ(vm.services().launchAtLogin(), c.expectedState);
+    EXPECT_EQ(vm.toasts().toastMessage(), QString::fromUtf8(c.expectedToast));
+    EXPECT_EQ(vm.toasts().toastIsError(), c.isError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, LoginItemToggle,

@@ -1,6 +1,7 @@
 #include "core/async/TaskSlot.h"
 
 #include "core/async/DrainableExecutor.h"
+#include "core/async/LifetimeGuard.h"
 #include "core/async/ManualScheduler.h"
 
 #include <QStringList>
@@ -179,6 +180,57 @@ TEST_F(TaskSlotFixture, FinishOfAStaleTaskLeavesTheNewOne)
     slot.finish(second);
     EXPECT_FALSE(slot.isRunning());
     EXPECT_FALSE(second.isCancelled()) << "a finished task was not cancelled";
+}
+
+// A service that hands its result back without looking at the token, as a port callback may.
+struct CarelessService
+{
+    std::function<void(QString)> pending;
+    void fetch(const CancellationToken &, std::function<void(QString)> deliver) { pending = std::move(deliver); }
+    void answer(const QString &value) { std::exchange(pending, {})(value); }
+};
+
+TEST_F(TaskSlotFixture, LaunchedContinuationsOfSupersededOrOrphanedTasksDoNothing)
+{
+    CarelessService first;
+    CarelessService second;
+    const auto begin = [](CarelessService &service) {
+        return [&service](const CancellationToken &token, auto continuation) {
+            service.fetch(token, std::move(continuation));
+        };
+    };
+    slot.launch(begin(first), record());
+    slot.launch(begin(second), record());
+    first.answer(QStringLiteral("stale"));
+    EXPECT_TRUE(slot.isRunning()) << "a stale answer leaves the newer task in the slot";
+    second.answer(QStringLiteral("fresh"));
+    EXPECT_EQ(delivered, QStringList { QStringLiteral("fresh") });
+    EXPECT_FALSE(slot.isRunning());
+
+    CarelessService late;
+    auto owner = std::make_unique<TaskSlot>();
+    owner->launch(begin(late), record());
+    owner.reset();
+    late.answer(QStringLiteral("orphan"));
+    EXPECT_EQ(delivered, QStringList { QStringLiteral("fresh") });
+}
+
+TEST(LifetimeGuard, WatchesAndGuardedCallablesOutliveTheGuardHarmlessly)
+{
+    int calls = 0;
+    std::function<void(int)> wrapped;
+    LifetimeGuard::Watch watch;
+    EXPECT_FALSE(watch.isAlive());
+    {
+        LifetimeGuard guard;
+        watch = guard.watch();
+        wrapped = guard.guarded([&calls](int step) { calls += step; });
+        EXPECT_TRUE(watch.isAlive());
+        wrapped(2);
+    }
+    EXPECT_FALSE(watch.isAlive());
+    wrapped(5);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(CancellationToken, DefaultTokenNeverCancelsAndSourcesShareState)

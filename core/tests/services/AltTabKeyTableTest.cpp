@@ -1,5 +1,6 @@
 #include "core/async/ManualScheduler.h"
 #include "core/services/AltTabEventTapService.h"
+#include "core/services/SwitcherKeyTable.h"
 #include "core/tests/services/TapActionPrinter.h"
 #include "core/tests/services/GrantedPermissions.h"
 #include "core/tests/services/LabelledCase.h"
@@ -187,6 +188,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, TapKeyTableTest,
             KeyEventDisposition::swallow, { Case::closeSelected } },
         KeyCase { "commandQInOtherSession", Session::otherRoute, keyDown(KeyCodes::q, command),
             KeyEventDisposition::swallow, { Case::quitSelectedApp } },
+        // Option-Command-W is the HUD's own toggle: it goes on to its hot key and closes no window.
+        KeyCase { "toggleShortcutPassesInOtherSession", Session::otherRoute, keyDown(KeyCodes::w, option | command),
+            KeyEventDisposition::pass, none },
+        KeyCase { "toggleShortcutPassesInOptionSession", Session::optionHeld, keyDown(KeyCodes::w, option | command),
+            KeyEventDisposition::pass, none },
+        KeyCase { "shiftOptionCommandWIsNoToggleAndCloses", Session::otherRoute,
+            keyDown(KeyCodes::w, shift | option | command), KeyEventDisposition::swallow, { Case::closeSelected } },
+        KeyCase { "optionCommandQStillQuits", Session::otherRoute, keyDown(KeyCodes::q, option | command),
+            KeyEventDisposition::swallow, { Case::quitSelectedApp } },
         // Keys that end the session.
         KeyCase { "returnConfirms", Session::otherRoute, keyDown(KeyCodes::returnKey), KeyEventDisposition::swallow,
             { Case::confirmSelection } },
@@ -221,6 +231,65 @@ INSTANTIATE_TEST_SUITE_P(Keys, TapKeyTableTest,
         // Events the tap does not interpret.
         KeyCase { "unknownEventTypePasses", Session::optionHeld,
             KeyEvent { KeyEventType::other, KeyCodes::escape, option }, KeyEventDisposition::pass, none }),
+    [](const auto &info) { return std::string(info.param.label); });
+
+// The one key table as each route reads it: the tap frees gated keys in a browsing session only
+// with Command held without Control, the switcher's own key monitor with that or with Option.
+struct RouteCase
+{
+    const char *label;
+    bool optionHeldSession;
+    KeyEvent event;
+    std::optional<AltTabTapAction> byTap;
+    std::optional<AltTabTapAction> byMonitor;
+};
+
+class SwitcherKeyRoutes : public ::testing::TestWithParam<RouteCase>
+{
+};
+
+TEST_P(SwitcherKeyRoutes, GateEachKeyByTheRulesOfItsRoute)
+{
+    const RouteCase &c = GetParam();
+    const auto action = [&c](SwitcherKeyTable::Route route) -> std::optional<AltTabTapAction> {
+        if (const std::optional<SwitcherKeyTable::Entry> key
+            = SwitcherKeyTable::actingKey(c.event, c.optionHeldSession, route))
+            return key->action;
+        return std::nullopt;
+    };
+    EXPECT_EQ(action(SwitcherKeyTable::Route::eventTap), c.byTap);
+    EXPECT_EQ(action(SwitcherKeyTable::Route::localMonitor), c.byMonitor);
+}
+
+const std::optional<AltTabTapAction> passes;
+
+INSTANTIATE_TEST_SUITE_P(Table, SwitcherKeyRoutes,
+    ::testing::Values(
+        RouteCase { "heldPlainW", true, keyDown(KeyCodes::w, option), Case::closeSelected, Case::closeSelected },
+        RouteCase { "browsingPlainW", false, keyDown(KeyCodes::w), passes, passes },
+        RouteCase {
+            "browsingCommandW", false, keyDown(KeyCodes::w, command), Case::closeSelected, Case::closeSelected },
+        RouteCase { "browsingOptionW", false, keyDown(KeyCodes::w, option), passes, Case::closeSelected },
+        RouteCase { "browsingControlCommandM", false, keyDown(KeyCodes::m, control | command), passes, passes },
+        RouteCase {
+            "browsingControlOptionM", false, keyDown(KeyCodes::m, control | option), passes, Case::minimizeSelected },
+        RouteCase { "browsingToggleShortcut", false, keyDown(KeyCodes::w, option | command), passes, passes },
+        RouteCase { "heldToggleShortcut", true, keyDown(KeyCodes::w, option | command), passes, passes },
+        RouteCase { "browsingOptionDigitSeven", false, keyDown(KeyCodes::digit7, option), passes,
+            AltTabTapAction::selectNumber(7) },
+        RouteCase { "browsingCommandDigitFive", false, keyDown(23, command), AltTabTapAction::selectNumber(5),
+            AltTabTapAction::selectNumber(5) },
+        RouteCase {
+            "browsingOptionGrave", false, keyDown(KeyCodes::grave, option), passes, Case::toggleActiveAppScope },
+        RouteCase { "browsingCommandGrave", false, keyDown(KeyCodes::grave, command), passes, passes },
+        RouteCase { "heldGrave", true, keyDown(KeyCodes::grave, option), Case::toggleActiveAppScope,
+            Case::toggleActiveAppScope },
+        RouteCase {
+            "browsingEnter", false, keyDown(KeyCodes::keypadEnter), Case::confirmSelection, Case::confirmSelection },
+        RouteCase { "browsingDownArrow", false, keyDown(KeyCodes::downArrow), Case::moveDown, Case::moveDown },
+        RouteCase { "heldTab", true, keyDown(KeyCodes::tab, option), passes, passes },
+        RouteCase { "digitZeroIsNoKey", true, keyDown(KeyCodes::digit0, option), passes, passes },
+        RouteCase { "flagsChangedIsNoKey", true, flagsChanged(option, KeyCodes::w), passes, passes }),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(TapFixture, ActionsArriveOnTheMainThreadAfterTheCallbackInKeyOrder)

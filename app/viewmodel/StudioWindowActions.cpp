@@ -1,16 +1,38 @@
 // Actions on windows and applications, from every surface: immediate list edits, toasts and the
 // delayed refresh that lets the lists converge on what the platform reports.
+#include "app/viewmodel/StudioWindowActions.h"
+
 #include "app/overlays/AltTabOverlayController.h"
-#include "app/viewmodel/TabStudioViewModel.h"
+#include "app/viewmodel/StudioDockPreview.h"
+#include "app/viewmodel/StudioServices.h"
+#include "app/viewmodel/StudioShared.h"
+#include "app/viewmodel/StudioSwitcher.h"
+#include "app/viewmodel/StudioToasts.h"
 #include "core/async/Scheduler.h"
 #include "core/model/WindowCatalogEngine.h"
 #include "core/services/WindowControlService.h"
+#include "kit/foundation/QuorMainThread.h"
 
 #include <QPointer>
 
 namespace swivra {
 
-void TabStudioViewModel::scheduleDelayedRefresh(DelayedRefresh kind)
+StudioWindowActions::StudioWindowActions(StudioContext &context, QObject *parent)
+    : QObject(parent)
+    , context(context)
+{ }
+
+QString StudioWindowActions::t(const QString &en, const QString &tr) const
+{
+    return context.shared->t(en, tr);
+}
+
+void StudioWindowActions::showToast(const QString &message, bool isError)
+{
+    context.toasts->showToast(message, isError);
+}
+
+void StudioWindowActions::scheduleDelayedRefresh(DelayedRefresh kind)
 {
     using namespace std::chrono_literals;
     std::chrono::milliseconds delay = 160ms;
@@ -33,16 +55,17 @@ void TabStudioViewModel::scheduleDelayedRefresh(DelayedRefresh kind)
         delay = 350ms;
         break;
     }
-    scheduler.postDelayed(delay, [self = QPointer(this), prefetch] {
-        if (self)
-            self->refreshWindows(prefetch);
+    context.scheduler.postDelayed(delay, [shared = QPointer(context.shared), prefetch] {
+        if (shared)
+            shared->refreshWindows(prefetch);
     });
 }
 
-void TabStudioViewModel::focusWindow(const TabWindowItem &item)
+void StudioWindowActions::focusWindow(const TabWindowItem &item)
 {
-    recordMRU(item.id, item.pid);
-    if (!control->focusWindow(item)) {
+    QUOR_ASSERT_MAIN_THREAD();
+    context.shared->recordMRU(item.id, item.pid);
+    if (!context.controlService.focusWindow(item)) {
         showToast(t(QStringLiteral("Could not focus ") % item.appName,
                       item.appName % QStringLiteral(" penceresine odaklanılamadı")),
             true);
@@ -50,16 +73,17 @@ void TabStudioViewModel::focusWindow(const TabWindowItem &item)
     scheduleDelayedRefresh(DelayedRefresh::focus);
 }
 
-void TabStudioViewModel::minimizeWindow(const TabWindowItem &item)
+void StudioWindowActions::minimizeWindow(const TabWindowItem &item)
 {
-    if (!accessibilityGranted) {
+    QUOR_ASSERT_MAIN_THREAD();
+    if (!context.services->hasAccessibilityPermission()) {
         showToast(t(QStringLiteral("Grant Accessibility permission to minimize or restore windows"),
                       QStringLiteral("Pencere küçültmek/geri yüklemek için Erişilebilirlik izni gerekli")),
             true);
         return;
     }
     const bool wasMinimized = item.isMinimized;
-    if (control->minimizeWindow(item)) {
+    if (context.controlService.minimizeWindow(item)) {
         const QString title = item.displayTitle();
         showToast(wasMinimized ? t(QStringLiteral("Restored ") % title, QStringLiteral("Geri yüklendi: ") % title)
                                : t(QStringLiteral("Minimized ") % title, QStringLiteral("Küçültüldü: ") % title),
@@ -72,35 +96,38 @@ void TabStudioViewModel::minimizeWindow(const TabWindowItem &item)
     scheduleDelayedRefresh(DelayedRefresh::minimize);
 }
 
-void TabStudioViewModel::removeFromLists(const std::function<bool(const TabWindowItem &)> &isGone)
+void StudioWindowActions::removeFromLists(const std::function<bool(const TabWindowItem &)> &isGone)
 {
+    StudioSwitcher &switcher = *context.switcher;
     const auto without = [&isGone](QList<TabWindowItem> list) {
         list.removeIf(isGone);
         return list;
     };
-    setWindows(without(windows()));
-    setSwitcherWindows(without(switcherWindows()));
-    setDockPreviewWindows(without(dockPreviewWindows()));
-    setSelectedSwitcherIndex(WindowCatalogEngine::clampSelection(selectedIndex, int(switcherWindows().size())));
-    if (switcherVisible && switcherWindows().isEmpty())
-        dismissSwitcherVisuals();
-    else if (switcherOverlayController)
-        switcherOverlayController->updateLayoutIfVisible();
+    context.shared->setWindows(without(context.shared->windows()));
+    switcher.setSwitcherWindows(without(switcher.switcherWindows()));
+    context.dockPreview->setDockPreviewWindows(without(context.dockPreview->dockPreviewWindows()));
+    switcher.setSelectedSwitcherIndex(
+        WindowCatalogEngine::clampSelection(switcher.selectedSwitcherIndex(), int(switcher.switcherWindows().size())));
+    if (switcher.isSwitcherVisible() && switcher.switcherWindows().isEmpty())
+        switcher.dismissSwitcherVisuals();
+    else if (context.switcherOverlay)
+        context.switcherOverlay->updateLayoutIfVisible();
 }
 
-void TabStudioViewModel::closeWindow(const TabWindowItem &item)
+void StudioWindowActions::closeWindow(const TabWindowItem &item)
 {
-    if (!accessibilityGranted) {
+    QUOR_ASSERT_MAIN_THREAD();
+    if (!context.services->hasAccessibilityPermission()) {
         showToast(t(QStringLiteral("Grant Accessibility permission to close windows"),
                       QStringLiteral("Pencere kapatmak için Erişilebilirlik izni gerekli")),
             true);
         return;
     }
-    if (control->closeWindow(item)) {
+    if (context.controlService.closeWindow(item)) {
         const QString id = item.id;
         removeFromLists([&id](const TabWindowItem &window) { return window.id == id; });
-        if (dockTarget && dockPreviewWindows().isEmpty())
-            hideDockPreview();
+        if (context.dockPreview->activeDockTarget() && context.dockPreview->dockPreviewWindows().isEmpty())
+            context.dockPreview->hideDockPreview();
         const QString title = item.displayTitle();
         showToast(t(QStringLiteral("Closed ") % title, QStringLiteral("Kapatıldı: ") % title), false);
     } else {
@@ -111,21 +138,24 @@ void TabStudioViewModel::closeWindow(const TabWindowItem &item)
     scheduleDelayedRefresh(DelayedRefresh::close);
 }
 
-void TabStudioViewModel::hideApp(qint32 pid, const QString &appName)
+void StudioWindowActions::hideApp(qint32 pid, const QString &appName)
 {
-    if (!control->hideApp(pid))
+    QUOR_ASSERT_MAIN_THREAD();
+    if (!context.controlService.hideApp(pid))
         return;
     showToast(t(QStringLiteral("Hidden ") % appName, QStringLiteral("Gizlendi: ") % appName), false);
     scheduleDelayedRefresh(DelayedRefresh::hide);
 }
 
-void TabStudioViewModel::quitApp(qint32 pid, const QString &appName)
+void StudioWindowActions::quitApp(qint32 pid, const QString &appName)
 {
-    if (!control->quitApp(pid))
+    QUOR_ASSERT_MAIN_THREAD();
+    if (!context.controlService.quitApp(pid))
         return;
     removeFromLists([pid](const TabWindowItem &window) { return window.pid == pid; });
+    const std::optional<DockHoverTarget> dockTarget = context.dockPreview->activeDockTarget();
     if (dockTarget && dockTarget->pid == pid)
-        hideDockPreview();
+        context.dockPreview->hideDockPreview();
     showToast(t(QStringLiteral("Requested quit for ") % appName, appName % QStringLiteral(" için kapatma gönderildi")),
         false);
     scheduleDelayedRefresh(DelayedRefresh::quit);
