@@ -15,8 +15,6 @@ using namespace swivra;
 
 namespace CatalogSamples {
 
-using namespace Qt::StringLiterals;
-
 // xorshift64*: the same sequence on every platform and standard library.
 class Random
 {
@@ -196,9 +194,10 @@ inline QString title(Random &random, Kind kind)
         const QString site = pick(random, sites);
         switch (variant) {
         case 0:
-            return u"Pull request #"_s + number + u": Fix " + a + u' ' + b + u" crash · acme/" + project + u" - GitHub";
+            return QStringLiteral("Pull request #") + number + u": Fix " + a + u' ' + b + u" crash · acme/" + project
+                + u" - GitHub";
         case 1:
-            return u"How to "_s + a + u" the " + b + u" in C++? - Stack Overflow";
+            return QStringLiteral("How to ") + a + u" the " + b + u" in C++? - Stack Overflow";
         case 2:
             return capitalised(a) + u" (computing) - Wikipedia";
         default:
@@ -210,24 +209,25 @@ inline QString title(Random &random, Kind kind)
     case Kind::terminal:
         switch (variant) {
         case 0:
-            return u"user@workstation: ~/"_s + project + u'/' + folder;
+            return QStringLiteral("user@workstation: ~/") + project + u'/' + folder;
         case 1:
-            return u"vim "_s + a + u'.' + extension;
+            return QStringLiteral("vim ") + a + u'.' + extension;
         case 2:
-            return u"ssh build-"_s + number + u".example.net";
+            return QStringLiteral("ssh build-") + number + u".example.net";
         default:
-            return u"make -j2 "_s + a + u" && ./" + b;
+            return QStringLiteral("make -j2 ") + a + u" && ./" + b;
         }
     case Kind::mail: {
         const QString person = pick(random, people);
-        const QString reply = variant < 2 ? u"Re: "_s : QString();
+        const QString reply = variant < 2 ? QStringLiteral("Re: ") : QString();
         return reply + capitalised(a) + u' ' + b + u" for Q" + QString::number(1 + variant) + u" — " + person
             + u" — Inbox";
     }
     case Kind::document:
-        return capitalised(a) + u' ' + b + u' ' + number + (variant < 2 ? u".odt"_s : u".pdf"_s);
+        return capitalised(a) + u' ' + b + u' ' + number
+            + (variant < 2 ? QStringLiteral(".odt") : QStringLiteral(".pdf"));
     case Kind::files:
-        return u"~/"_s + project + u'/' + folder;
+        return QStringLiteral("~/") + project + u'/' + folder;
     }
     return a;
 }
@@ -274,6 +274,7 @@ inline QStringList titles(qsizetype count, quint64 seed = 42)
 
 // The queries the benchmarks and the comparison script type: one letter, a word prefix, a
 // subsequence, two words, accented text, and one that matches nothing.
-inline const QStringList queries { u"c"_s, u"pull"_s, u"gc"_s, u"report draft"_s, u"resume"_s, u"zqxj"_s };
+inline const QStringList queries { QStringLiteral("c"), QStringLiteral("pull"), QStringLiteral("gc"),
+    QStringLiteral("report draft"), QStringLiteral("resume"), QStringLiteral("zqxj") };
 
 } // namespace CatalogSamples

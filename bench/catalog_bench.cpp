@@ -17,8 +17,6 @@ using namespace swivra;
 
 namespace {
 
-using namespace Qt::StringLiterals;
-
 // Arguments: window count, index into CatalogSamples::queries.
 void filterWindows(benchmark::State &state)
 {
@@ -93,10 +91,11 @@ void filterWhileTyping(benchmark::State &state)
 {
     const QList<TabWindowItem> windows = CatalogSamples::windows(int(state.range(0)));
     const bool copied = state.range(1) != 0;
-    const QString typed = u"report draft"_s;
+    const QString typed = QStringLiteral("report draft");
     WindowCatalogEngine::WindowFilter filter;
     // The list as an enumeration delivers it: folded once before typing starts.
-    benchmark::DoNotOptimize(filter.filter(windows, { .query = u"r"_s, .showMinimized = true }).constData());
+    benchmark::DoNotOptimize(
+        filter.filter(windows, { .query = QStringLiteral("r"), .showMinimized = true }).constData());
     KeystrokeTimes times;
     for (auto _ : state) {
         for (qsizetype length = 1; length <= typed.size(); ++length) {
@@ -123,7 +122,8 @@ void filterNewList(benchmark::State &state)
     const QList<TabWindowItem> windows = CatalogSamples::windows(int(state.range(0)));
     for (auto _ : state) {
         WindowCatalogEngine::WindowFilter filter;
-        const QList<TabWindowItem> result = filter.filter(windows, { .query = u"re"_s, .showMinimized = true });
+        const QList<TabWindowItem> result
+            = filter.filter(windows, { .query = QStringLiteral("re"), .showMinimized = true });
         benchmark::DoNotOptimize(result.constData());
     }
     state.SetItemsProcessed(state.iterations() * windows.size());
@@ -142,7 +142,7 @@ void filterHostileTitles(benchmark::State &state)
         window.title = title;
     QString query;
     while (query.size() < 20000)
-        query += u"xy "_s;
+        query += QStringLiteral("xy ");
     query.truncate(20000);
     WindowCatalogEngine::WindowFilter kept;
     benchmark::DoNotOptimize(kept.filter(windows, { .query = query, .showMinimized = true }).constData());
@@ -186,8 +186,8 @@ void applyMRUOrder(benchmark::State &state)
     CatalogSamples::Random random(7);
     QStringList windowIDs;
     for (int i = 0; i < 120; ++i)
-        windowIDs.append(
-            random.chance(80) ? windows[random.below(int(windows.size()))].id : u"cg-9"_s + QString::number(i));
+        windowIDs.append(random.chance(80) ? windows[random.below(int(windows.size()))].id
+                                           : QStringLiteral("cg-9") + QString::number(i));
     QList<qint32> pids;
     for (int i = 0; i < 60; ++i)
         pids.append(windows[random.below(int(windows.size()))].pid);

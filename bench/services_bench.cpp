@@ -3,12 +3,12 @@
 // merge, deduplication and recency order), and the planning of a 28-window thumbnail prefetch
 // (filtering, keys, the cache, batching, the hops between threads) with captures that cost nothing.
 #include "backends/sim/SimDesktop.h"
-#include "core/async/DrainableExecutor.h"
-#include "core/async/ManualScheduler.h"
 #include "core/services/WindowEnumeratorService.h"
 #include "core/services/WindowThumbnailService.h"
 #include "platform/Permissions.h"
 #include "platform/ScreenCapture.h"
+#include "testing/DrainableExecutor.h"
+#include "testing/ManualScheduler.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

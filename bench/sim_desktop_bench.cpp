@@ -2,11 +2,11 @@
 // measure the services: the window-server list, a full accessibility read of every application
 // (the reads an enumeration makes, latencies off), and drawing one captured image.
 #include "backends/sim/SimDesktop.h"
-#include "core/async/ManualScheduler.h"
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityNames.h"
 #include "platform/ScreenCapture.h"
 #include "platform/WindowServer.h"
+#include "testing/ManualScheduler.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

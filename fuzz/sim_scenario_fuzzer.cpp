@@ -2,11 +2,11 @@
 // holds together (every window has its owner, the order names every window once) and answers the
 // ports' questions without trouble.
 #include "backends/sim/SimScenario.h"
-#include "core/async/ManualScheduler.h"
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityNames.h"
 #include "platform/Displays.h"
 #include "platform/WindowServer.h"
+#include "testing/ManualScheduler.h"
 
 #include <QSet>
 #include <cstdint>

@@ -71,7 +71,8 @@ int main(int argc, char **argv)
         ? qEnvironmentVariableIntValue("SWIVRA_STRESS_ROUNDS")
         : 20;
 
-    const QByteArray hostileMessage = "{\"message\":\"" + QByteArray("\\u202Eexe.gpj\\r\\nX-Evil: 1 ").repeated(20000) + "\"}";
+    const QByteArray hostileMessage
+        = "{\"message\":\"" + QByteArray("\\u202Eexe.gpj\\r\\nX-Evil: 1 ").repeated(20000) + "\"}";
     LocalHttpServer elsewhere({ .status = 200, .body = R"({"reference_code":"ELSEWHERE"})" });
     const QByteArray location = (elsewhere.baseURL() + "/api/v1/feedback").toUtf8();
     struct Behaviour
@@ -120,7 +121,8 @@ int main(int argc, char **argv)
             };
             std::optional<QuorFeedbackResult> outcome;
             QObject context;
-            QuorFeedbackService::submit(submission, &context, [&](const QuorFeedbackResult &result) { outcome = result; });
+            QuorFeedbackService::submit(
+                submission, &context, [&](const QuorFeedbackResult &result) { outcome = result; });
             ++submissions;
             if (!waitFor([&] { return outcome.has_value(); }, 20s)) {
                 std::fprintf(stderr, "%s: no outcome\n", behaviour.name);
@@ -155,7 +157,6 @@ int main(int argc, char **argv)
     const bool ok = failures == 0 && followed == 0 && peak >= 0 && peak < 512;
     std::printf("stress feedback-hostile-server: %s (%d behaviours x %d submissions in %.1f s, %d duplicates, "
                 "%d followed redirects, peak RSS %ld MiB)\n",
-        ok ? "ok" : "FAILED", behavioursRun, rounds, double(elapsed.elapsed()) / 1000, duplicates,
-        followed, peak);
+        ok ? "ok" : "FAILED", behavioursRun, rounds, double(elapsed.elapsed()) / 1000, duplicates, followed, peak);
     return ok ? 0 : 1;
 }

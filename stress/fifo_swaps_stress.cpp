@@ -70,7 +70,9 @@ int main(int argc, char **argv)
 
     QuorAppLogger logger({ .appName = QStringLiteral("Fifo Stress"),
         .directory = folder.filePath(QStringLiteral("logs")),
-        .versionProvider = [] { return QuorAppVersion { QStringLiteral("1"), QStringLiteral("1") }; } });
+        .versionProvider = [] {
+            return QuorAppVersion { QStringLiteral("1"), QStringLiteral("1") };
+        } });
     logger.info(QStringLiteral("first"), QStringLiteral("stress"));
     QFile logFile(logger.currentLogFilePath);
     logFile.open(QIODevice::ReadOnly);
@@ -78,11 +80,12 @@ int main(int argc, char **argv)
     logFile.close();
 
     const Swapped swapped[] = {
-        prepare(store.configFile(), [&] {
-            QFile f(store.configFile());
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }()),
+        prepare(store.configFile(),
+            [&] {
+                QFile f(store.configFile());
+                f.open(QIODevice::ReadOnly);
+                return f.readAll();
+            }()),
         prepare(store.mruFile(), TabConfigStore::encodeMRU(state)),
         prepare(packs + u"/de.json", pack),
         prepare(logger.currentLogFilePath, logBytes),

@@ -82,16 +82,16 @@ const Case cases[] = {
         [](const QString &folder) {
             // Every "{" of the target before one "}".
             const QString target = QString(320000, u'{') + u"}{0}";
-            const QString result
-                = lookUp(folder, QStringLiteral("de.json"), templatesPack({ { u"Hel{0}"_qs, target } }), u"Hello"_qs);
+            const QString result = lookUp(folder, QStringLiteral("de.json"),
+                templatesPack({ { QStringLiteral("Hel{0}"), target } }), QStringLiteral("Hello"));
             return Outcome { result == u"Hello", QStringLiteral("320000 braces, a five-character text") };
         } },
     { "pack-placeholder-flood", 1000, 64,
         [](const QString &folder) {
-            const QString target = u"{0}"_qs.repeated(600000);
-            const QString en = u"Flood "_qs + QString(1018, u'x');
-            const QString result
-                = lookUp(folder, QStringLiteral("de.json"), templatesPack({ { u"Flood {0}"_qs, target } }), en);
+            const QString target = QStringLiteral("{0}").repeated(600000);
+            const QString en = QStringLiteral("Flood ") + QString(1018, u'x');
+            const QString result = lookUp(
+                folder, QStringLiteral("de.json"), templatesPack({ { QStringLiteral("Flood {0}"), target } }), en);
             return Outcome { result == en, QStringLiteral("600000 placeholders, a 1 kB text") };
         } },
     { "pack-one-bucket", 3000, 128,
@@ -110,8 +110,12 @@ const Case cases[] = {
             QuorLocalizationStore store({ folder + u"/packs" }, nowhere(folder));
             bool ok = true;
             for (int i = 0; i < 2000; ++i)
-                ok = ok && store.resolve(std::nullopt, u"Aaa text"_qs, QString(), QuorLanguage::de) == u"Aaa text";
-            ok = ok && store.resolve(std::nullopt, u"Aaa-!!!!!!!!!!!!"_qs, QString(), QuorLanguage::de) == u"x-";
+                ok = ok
+                    && store.resolve(std::nullopt, QStringLiteral("Aaa text"), QString(), QuorLanguage::de)
+                        == u"Aaa text";
+            ok = ok
+                && store.resolve(std::nullopt, QStringLiteral("Aaa-!!!!!!!!!!!!"), QString(), QuorLanguage::de)
+                    == u"x-";
             return Outcome { ok, QStringLiteral("a %1 kB pack of templates, 2000 lookups").arg(pack.size() / 1024) };
         } },
     { "pack-oversized", 2000, 96,
@@ -120,13 +124,14 @@ const Case cases[] = {
             for (int i = 0; pack.size() < 34 * 1000 * 1000; ++i)
                 pack += ", \"Generated text number " + QByteArray::number(i) + "\": \"Erzeugter Text\"";
             pack += "}}";
-            const QString result = lookUp(folder, QStringLiteral("de.json"), pack, u"Close"_qs);
+            const QString result = lookUp(folder, QStringLiteral("de.json"), pack, QStringLiteral("Close"));
             return Outcome { result == u"Close", QStringLiteral("a 34 MB pack is refused") };
         } },
     { "pack-lzfse-bomb", 3000, 96,
         [](const QString &folder) {
             // Decodes to about 100 MB: refused as it passes the pack limit.
-            const QString result = lookUp(folder, QStringLiteral("de.json.lzfse"), repeatedStream(300), u"Close"_qs);
+            const QString result
+                = lookUp(folder, QStringLiteral("de.json.lzfse"), repeatedStream(300), QStringLiteral("Close"));
             return Outcome { result == u"Close", QStringLiteral("a stream of about 100 MB decoded") };
         } },
     { "lzfse-exact-growth", 5000, 64 + 8 + 24,

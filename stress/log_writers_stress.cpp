@@ -30,7 +30,9 @@ QuorAppLogger::Options options(const QString &directory)
         .directory = directory,
         .maxFileBytes = limit,
         .maxRotatedFiles = keptFiles,
-        .versionProvider = [] { return QuorAppVersion { QStringLiteral("1.0.0"), QStringLiteral("1") }; } };
+        .versionProvider = [] {
+            return QuorAppVersion { QStringLiteral("1.0.0"), QStringLiteral("1") };
+        } };
 }
 
 } // namespace

@@ -97,9 +97,8 @@ int main(int argc, char **argv)
                     cancellation->cancel();
                 });
             } else {
-                parameters.onOutput = [cancellation = parameters.cancellation](const QString &) {
-                    cancellation->cancel();
-                };
+                parameters.onOutput
+                    = [cancellation = parameters.cancellation](const QString &) { cancellation->cancel(); };
             }
             const auto result = QuorProcessRunner::run(parameters);
             if (canceller.joinable())

@@ -22,8 +22,8 @@ using namespace swivra;
 
 namespace {
 
-[[noreturn]] void saveForever(const TabConfigStore &store, const SwivraConfig (&configs)[2],
-    const TabMRUState (&states)[2], int progress)
+[[noreturn]] void saveForever(
+    const TabConfigStore &store, const SwivraConfig (&configs)[2], const TabMRUState (&states)[2], int progress)
 {
     for (unsigned n = 0;; ++n) {
         store.saveConfig(configs[n % 2]);
@@ -63,8 +63,8 @@ int main(int argc, char **argv)
     const auto readWhole = [&](int &torn) {
         QFile configFile(store.configFile());
         QFile mruFile(store.mruFile());
-        const auto config = configFile.open(QIODevice::ReadOnly) ? TabConfigStore::decodeConfig(configFile.readAll())
-                                                                 : std::nullopt;
+        const auto config
+            = configFile.open(QIODevice::ReadOnly) ? TabConfigStore::decodeConfig(configFile.readAll()) : std::nullopt;
         const auto state
             = mruFile.open(QIODevice::ReadOnly) ? TabConfigStore::decodeMRU(mruFile.readAll()) : std::nullopt;
         if (!config || (*config != configs[0] && *config != configs[1]))

@@ -18,9 +18,8 @@ DesktopPlatformFactory::Result DesktopPlatformFactory::create(
                 + QStringLiteral(" could not be loaded: ") + desktop.error().message());
         return std::shared_ptr<DesktopPlatform>(std::move(desktop).value());
     }
-    return Result::failure(QStringLiteral("Unknown desktop platform \"") + name
-        + QStringLiteral("\" in ") + QString::fromLatin1(platformVariable) + QStringLiteral(" (available: ")
-        + simulated + QStringLiteral(")"));
+    return Result::failure(QStringLiteral("Unknown desktop platform \"") + name + QStringLiteral("\" in ")
+        + QString::fromLatin1(platformVariable) + QStringLiteral(" (available: ") + simulated + QStringLiteral(")"));
 }
 
 } // namespace swivra

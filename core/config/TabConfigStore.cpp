@@ -9,10 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -55,7 +54,7 @@ void removeStaleTemporaries(const QString &target)
     const QFileInfo info(target);
     const QDir folder = info.dir();
     const QRegularExpression ours(
-        u'^' + QRegularExpression::escape(info.fileName()) + uR"(\.[A-Za-z0-9]{6}$)"_qs);
+        u'^' + QRegularExpression::escape(info.fileName()) + QStringLiteral(R"(\.[A-Za-z0-9]{6}$)"));
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (!ours.match(name).hasMatch())
@@ -138,8 +137,8 @@ QByteArray TabConfigStore::encodeMRU(const TabMRUState &state)
     const auto compact = [&object](QLatin1StringView key) {
         return QJsonDocument(object.value(key).toArray()).toJson(QJsonDocument::Compact);
     };
-    return "{\"windowIDs\":" + compact(QLatin1StringView("windowIDs")) + ",\"appPIDs\":"
-        + compact(QLatin1StringView("appPIDs")) + '}';
+    return "{\"windowIDs\":" + compact(QLatin1StringView("windowIDs"))
+        + ",\"appPIDs\":" + compact(QLatin1StringView("appPIDs")) + '}';
 }
 
 bool TabConfigStore::writeAtomically(const QString &path, const QByteArray &bytes) const

@@ -137,9 +137,8 @@ std::optional<DockHoverTarget> DockHoverService::hitTestDockApplication(
     if (!dockBundleID || dockBundleID->isEmpty())
         return std::nullopt;
     const QList<RunningApplication> running = ports.workspace.runningApplications();
-    const auto dock = std::find_if(running.cbegin(), running.cend(), [this](const RunningApplication &app) {
-        return app.bundleIdentifier == *dockBundleID && !app.isTerminated;
-    });
+    const auto dock = std::find_if(running.cbegin(), running.cend(),
+        [this](const RunningApplication &app) { return app.bundleIdentifier == *dockBundleID && !app.isTerminated; });
     if (dock == running.cend())
         return std::nullopt;
     const double primaryHeight

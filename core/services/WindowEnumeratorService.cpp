@@ -6,8 +6,8 @@
 #include "core/services/FiniteGeometry.h"
 #include "kit/foundation/QuorMainThread.h"
 #include "platform/Accessibility.h"
-#include "platform/DesktopPlatform.h"
 #include "platform/AccessibilityNames.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/Displays.h"
 #include "platform/Permissions.h"
 #include "platform/WindowServer.h"
@@ -85,8 +85,7 @@ EnumerationContext WindowEnumeratorService::captureCGContext(
             continue;
         if (isSystemApplication(app.bundleIdentifier))
             continue;
-        if (excludeOwnApp
-            && (app.pid == ownPID || (!ownBundleID.isEmpty() && app.bundleIdentifier == ownBundleID)))
+        if (excludeOwnApp && (app.pid == ownPID || (!ownBundleID.isEmpty() && app.bundleIdentifier == ownBundleID)))
             continue;
         if (!app.bundleIdentifier.isEmpty() && excluded.contains(app.bundleIdentifier.toLower()))
             continue;

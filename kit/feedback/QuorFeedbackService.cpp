@@ -2,12 +2,12 @@
 
 #include "kit/feedback/QuorFeedbackSession.h"
 #include "kit/feedback/QuorFeedbackUpload.h"
-#include "kit/text/QuorGraphemes.h"
 #include "kit/foundation/QuorJson.h"
 #include "kit/foundation/QuorStandardDefaults.h"
 #include "kit/foundation/QuorStandardDesktopServices.h"
 #include "kit/foundation/QuorStandardPasteboard.h"
 #include "kit/localization/QuorText.h"
+#include "kit/text/QuorGraphemes.h"
 #include "platform/DesktopServices.h"
 #include "platform/Pasteboard.h"
 

@@ -1,7 +1,6 @@
 #include "kit/foundation/QuorBoundedFile.h"
 
 #include <QFile>
-
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>

@@ -8,14 +8,12 @@ namespace swivra {
 
 // The outcome of a kit operation that can fail for a reason worth telling: a value or an error.
 // (std::expected arrives with C++23; this is the small subset we use.)
-template<typename T, typename E>
-class QuorResult
+template<typename T, typename E> class QuorResult
 {
 public:
     QuorResult(T value)
         : storage(std::in_place_index<0>, std::move(value))
-    {
-    }
+    { }
     static QuorResult failure(E error) { return QuorResult(std::in_place_index<1>, std::move(error)); }
 
     bool hasValue() const { return storage.index() == 0; }
@@ -29,8 +27,7 @@ public:
 
     const E &error() const { return std::get<1>(storage); }
 
-    template<typename U>
-    T valueOr(U &&fallback) const
+    template<typename U> T valueOr(U &&fallback) const
     {
         return hasValue() ? value() : static_cast<T>(std::forward<U>(fallback));
     }
@@ -39,15 +36,13 @@ private:
     template<std::size_t I, typename V>
     QuorResult(std::in_place_index_t<I> index, V &&v)
         : storage(index, std::forward<V>(v))
-    {
-    }
+    { }
 
     std::variant<T, E> storage;
 };
 
 // A result with no value: success or an error.
-template<typename E>
-class QuorResult<void, E>
+template<typename E> class QuorResult<void, E>
 {
 public:
     QuorResult() = default;

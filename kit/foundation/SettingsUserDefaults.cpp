@@ -5,15 +5,13 @@
 namespace swivra {
 
 SettingsUserDefaults::SettingsUserDefaults()
-    : settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Calderra"),
-          QCoreApplication::applicationName()))
-{
-}
+    : settings(std::make_unique<QSettings>(
+        QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Calderra"), QCoreApplication::applicationName()))
+{ }
 
 SettingsUserDefaults::SettingsUserDefaults(const QString &filePath)
     : settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
-{
-}
+{ }
 
 std::optional<QVariant> SettingsUserDefaults::value(const QString &key) const
 {

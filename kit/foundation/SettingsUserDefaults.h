@@ -4,7 +4,6 @@
 
 #include <QMutex>
 #include <QSettings>
-
 #include <memory>
 
 namespace swivra {

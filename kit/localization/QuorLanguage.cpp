@@ -6,7 +6,6 @@
 
 #include <QCollator>
 #include <QMutex>
-
 #include <algorithm>
 
 namespace swivra {
@@ -24,43 +23,43 @@ struct LanguageData
 
 // Indexed by QuorLanguage::Case.
 constexpr LanguageData languageTable[QuorLanguage::caseCount] = {
-    {"ar", "العربية", "Arabic", true, nullptr},
-    {"az", "Azərbaycanca", "Azerbaijani", false, nullptr},
-    {"bg", "Български", "Bulgarian", false, nullptr},
-    {"ca", "Català", "Catalan", false, nullptr},
-    {"cs", "Čeština", "Czech", false, nullptr},
-    {"da", "Dansk", "Danish", false, nullptr},
-    {"de", "Deutsch", "German", false, nullptr},
-    {"el", "Ελληνικά", "Greek", false, nullptr},
-    {"en", "English", "English", false, nullptr},
-    {"es", "Español", "Spanish", false, nullptr},
-    {"fa", "فارسی", "Persian", true, nullptr},
-    {"fi", "Suomi", "Finnish", false, nullptr},
-    {"fr", "Français", "French", false, nullptr},
-    {"he", "עברית", "Hebrew", true, nullptr},
-    {"hi", "हिन्दी", "Hindi", false, nullptr},
-    {"hr", "Hrvatski", "Croatian", false, nullptr},
-    {"hu", "Magyar", "Hungarian", false, nullptr},
-    {"id", "Bahasa Indonesia", "Indonesian", false, nullptr},
-    {"it", "Italiano", "Italian", false, nullptr},
-    {"ja", "日本語", "Japanese", false, nullptr},
-    {"ko", "한국어", "Korean", false, nullptr},
-    {"ms", "Bahasa Melayu", "Malay", false, nullptr},
-    {"nb", "Norsk Bokmål", "Norwegian Bokmål", false, nullptr},
-    {"nl", "Nederlands", "Dutch", false, nullptr},
-    {"pl", "Polski", "Polish", false, nullptr},
-    {"pt-BR", "Português (Brasil)", "Portuguese (Brazil)", false, "PT"},
-    {"pt-PT", "Português (Portugal)", "Portuguese (Portugal)", false, "PT-PT"},
-    {"ro", "Română", "Romanian", false, nullptr},
-    {"ru", "Русский", "Russian", false, nullptr},
-    {"sk", "Slovenčina", "Slovak", false, nullptr},
-    {"sv", "Svenska", "Swedish", false, nullptr},
-    {"th", "ไทย", "Thai", false, nullptr},
-    {"tr", "Türkçe", "Turkish", false, nullptr},
-    {"uk", "Українська", "Ukrainian", false, nullptr},
-    {"vi", "Tiếng Việt", "Vietnamese", false, nullptr},
-    {"zh-Hans", "简体中文", "Chinese (Simplified)", false, "ZH"},
-    {"zh-Hant", "繁體中文", "Chinese (Traditional)", false, "ZH-TW"},
+    { "ar", "العربية", "Arabic", true, nullptr },
+    { "az", "Azərbaycanca", "Azerbaijani", false, nullptr },
+    { "bg", "Български", "Bulgarian", false, nullptr },
+    { "ca", "Català", "Catalan", false, nullptr },
+    { "cs", "Čeština", "Czech", false, nullptr },
+    { "da", "Dansk", "Danish", false, nullptr },
+    { "de", "Deutsch", "German", false, nullptr },
+    { "el", "Ελληνικά", "Greek", false, nullptr },
+    { "en", "English", "English", false, nullptr },
+    { "es", "Español", "Spanish", false, nullptr },
+    { "fa", "فارسی", "Persian", true, nullptr },
+    { "fi", "Suomi", "Finnish", false, nullptr },
+    { "fr", "Français", "French", false, nullptr },
+    { "he", "עברית", "Hebrew", true, nullptr },
+    { "hi", "हिन्दी", "Hindi", false, nullptr },
+    { "hr", "Hrvatski", "Croatian", false, nullptr },
+    { "hu", "Magyar", "Hungarian", false, nullptr },
+    { "id", "Bahasa Indonesia", "Indonesian", false, nullptr },
+    { "it", "Italiano", "Italian", false, nullptr },
+    { "ja", "日本語", "Japanese", false, nullptr },
+    { "ko", "한국어", "Korean", false, nullptr },
+    { "ms", "Bahasa Melayu", "Malay", false, nullptr },
+    { "nb", "Norsk Bokmål", "Norwegian Bokmål", false, nullptr },
+    { "nl", "Nederlands", "Dutch", false, nullptr },
+    { "pl", "Polski", "Polish", false, nullptr },
+    { "pt-BR", "Português (Brasil)", "Portuguese (Brazil)", false, "PT" },
+    { "pt-PT", "Português (Portugal)", "Portuguese (Portugal)", false, "PT-PT" },
+    { "ro", "Română", "Romanian", false, nullptr },
+    { "ru", "Русский", "Russian", false, nullptr },
+    { "sk", "Slovenčina", "Slovak", false, nullptr },
+    { "sv", "Svenska", "Swedish", false, nullptr },
+    { "th", "ไทย", "Thai", false, nullptr },
+    { "tr", "Türkçe", "Turkish", false, nullptr },
+    { "uk", "Українська", "Ukrainian", false, nullptr },
+    { "vi", "Tiếng Việt", "Vietnamese", false, nullptr },
+    { "zh-Hans", "简体中文", "Chinese (Simplified)", false, "ZH" },
+    { "zh-Hant", "繁體中文", "Chinese (Traditional)", false, "ZH-TW" },
 };
 
 const LanguageData &dataOf(QuorLanguage language)
@@ -145,9 +144,8 @@ std::vector<QuorLanguage> QuorLanguage::sortedCases()
     std::vector<QuorLanguage> sorted(allCases().begin(), allCases().end());
     QCollator collator(QLocale::system());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(sorted.begin(), sorted.end(), [&collator](QuorLanguage a, QuorLanguage b) {
-        return collator.compare(a.englishName(), b.englishName()) < 0;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [&collator](QuorLanguage a, QuorLanguage b) { return collator.compare(a.englishName(), b.englishName()) < 0; });
     return sorted;
 }
 
@@ -179,7 +177,7 @@ std::optional<QuorLanguage> QuorLanguage::match(QStringView tag)
     }
     if (t == u"pt" || t.startsWith(u"pt-"))
         return QuorLanguage(t.startsWith(u"pt-pt") ? ptPT : ptBR);
-    for (const char16_t *norwegian : {u"no", u"nb", u"nn"}) {
+    for (const char16_t *norwegian : { u"no", u"nb", u"nn" }) {
         const QStringView prefix(norwegian);
         if (t == prefix || t.startsWith(prefix + u'-'))
             return QuorLanguage(nb);
@@ -275,7 +273,7 @@ void QuorLanguage::applyFollowSystem(const std::function<void()> &body)
     {
         QuorLanguagePersistenceGuard &guard;
         ~Lower() { guard.lower(); }
-    } lower {guard};
+    } lower { guard };
     if (body)
         body();
 }

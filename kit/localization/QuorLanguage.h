@@ -6,10 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <array>
-#include <mutex>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -23,15 +22,49 @@ class QuorLanguage
 public:
     // Declaration order is allCases() order, and the order in which tags are matched.
     enum Case : unsigned char {
-        ar, az, bg, ca, cs, da, de, el, en, es, fa, fi, fr, he, hi, hr, hu, id, it,
-        ja, ko, ms, nb, nl, pl, ptBR, ptPT, ro, ru, sk, sv, th, tr, uk, vi, zhHans, zhHant,
+        ar,
+        az,
+        bg,
+        ca,
+        cs,
+        da,
+        de,
+        el,
+        en,
+        es,
+        fa,
+        fi,
+        fr,
+        he,
+        hi,
+        hr,
+        hu,
+        id,
+        it,
+        ja,
+        ko,
+        ms,
+        nb,
+        nl,
+        pl,
+        ptBR,
+        ptPT,
+        ro,
+        ru,
+        sk,
+        sv,
+        th,
+        tr,
+        uk,
+        vi,
+        zhHans,
+        zhHant,
     };
     static constexpr int caseCount = 37;
 
     constexpr QuorLanguage(Case value = en) noexcept
         : value(value)
-    {
-    }
+    { }
     constexpr operator Case() const noexcept { return value; }
 
     // The code: "de", "pt-BR", "zh-Hans", ...
@@ -104,8 +137,7 @@ public:
 private:
     explicit QuorLanguageSelection(std::optional<QuorLanguage> language)
         : language(language)
-    {
-    }
+    { }
     std::optional<QuorLanguage> language;
 };
 

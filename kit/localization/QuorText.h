@@ -3,7 +3,6 @@
 #include "kit/localization/QuorLanguage.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace swivra {

@@ -222,7 +222,8 @@ void QuorAppLogger::rotate(const struct stat &full)
     // rename() replaces its target in one step, so the numbering never has a gap.
     ::unlink(QFile::encodeName(rotatedFilePath(maxRotatedFiles)).constData());
     for (int k = maxRotatedFiles - 1; k >= 1; --k)
-        ::rename(QFile::encodeName(rotatedFilePath(k)).constData(), QFile::encodeName(rotatedFilePath(k + 1)).constData());
+        ::rename(
+            QFile::encodeName(rotatedFilePath(k)).constData(), QFile::encodeName(rotatedFilePath(k + 1)).constData());
     ::rename(current.constData(), QFile::encodeName(rotatedFilePath(1)).constData());
 }
 
@@ -237,7 +238,8 @@ QString QuorAppLogger::append(const QByteArray &line)
         // Appends from every process land whole at the end of the file, and a new file is
         // created by whichever writer comes first, never replaced. Without blocking, a FIFO in
         // the file's place fails to open or is refused below.
-        const int fd = ::open(current.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        const int fd
+            = ::open(current.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd < 0)
             return errorText(errno);
         struct stat status = {};
@@ -245,7 +247,7 @@ QString QuorAppLogger::append(const QByteArray &line)
         const int statError = errno;
         if (!statted || !S_ISREG(status.st_mode)) {
             ::close(fd);
-            return statted ? u"not a regular file: "_qs + currentLogFilePath : errorText(statError);
+            return statted ? QStringLiteral("not a regular file: ") + currentLogFilePath : errorText(statError);
         }
         if (quint64(status.st_size) >= maxFileBytes && attempt < 3) {
             ::close(fd);

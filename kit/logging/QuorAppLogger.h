@@ -16,7 +16,6 @@ struct stat;
 
 namespace swivra {
 
-
 class DesktopServices;
 
 // The application's diagnostic log: one JSON line per entry in a size-capped, rotating file

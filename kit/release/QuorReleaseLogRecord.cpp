@@ -1,7 +1,7 @@
 #include "kit/release/QuorReleaseLogRecord.h"
 
-#include "kit/text/QuorGraphemes.h"
 #include "kit/foundation/QuorJson.h"
+#include "kit/text/QuorGraphemes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

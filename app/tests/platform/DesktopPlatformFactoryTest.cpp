@@ -1,8 +1,9 @@
 #include "app/platform/DesktopPlatformFactory.h"
+
 #include "backends/sim/SimDesktop.h"
-#include "core/async/ManualScheduler.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/Workspace.h"
+#include "testing/ManualScheduler.h"
 
 #include <QFile>
 #include <QTemporaryDir>

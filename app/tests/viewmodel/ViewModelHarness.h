@@ -6,10 +6,10 @@
 #include "app/viewmodel/TabStudioViewModel.h"
 #include "backends/sim/SimDesktop.h"
 #include "backends/sim/SimTimedExecutor.h"
-#include "core/async/DrainableExecutor.h"
-#include "core/async/ManualScheduler.h"
 #include "kit/localization/QuorLanguage.h"
 #include "kit/logging/QuorAppLogger.h"
+#include "testing/DrainableExecutor.h"
+#include "testing/ManualScheduler.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -83,8 +83,8 @@ inline QStringList titles(const QList<TabWindowItem> &windows)
     return result;
 }
 
-// A simulated desktop with the manual clock, handed to a view model built on demand. Executors spend their work in the desktop's virtual time, so advancing the
-// clock runs enumerations, captures and saves where a real machine would.
+// A simulated desktop with the manual clock, handed to a view model built on demand. Executors spend their work in the
+// desktop's virtual time, so advancing the clock runs enumerations, captures and saves where a real machine would.
 class ViewModelHarness
 {
 public:

@@ -1,6 +1,6 @@
-#include "core/async/DrainableExecutor.h"
-#include "core/async/ManualScheduler.h"
 #include "core/async/SerialExecutor.h"
+#include "testing/DrainableExecutor.h"
+#include "testing/ManualScheduler.h"
 
 #include <QMutex>
 #include <atomic>

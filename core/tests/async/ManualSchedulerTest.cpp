@@ -1,4 +1,4 @@
-#include "core/async/ManualScheduler.h"
+#include "testing/ManualScheduler.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "core/async/TaskSlot.h"
 
-#include "core/async/DrainableExecutor.h"
 #include "core/async/LifetimeGuard.h"
-#include "core/async/ManualScheduler.h"
+#include "testing/DrainableExecutor.h"
+#include "testing/ManualScheduler.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

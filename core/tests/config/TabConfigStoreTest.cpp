@@ -222,30 +222,35 @@ TEST_F(TabConfigStoreTest, ASaveRemovesTemporaryFilesThatKilledSavesLeft)
         bool removedByMRUSave;
     };
     const Case cases[] = {
-        { "config.json.aB3xYz", [&] { file(u"config.json.aB3xYz"_qs); }, true, false },
-        { "config.json.QWERTY", [&] { file(u"config.json.QWERTY"_qs, QByteArray()); }, true, false },
-        { "mru.json.k2LmN0", [&] { file(u"mru.json.k2LmN0"_qs); }, false, true },
+        { "config.json.aB3xYz", [&] { file(QStringLiteral("config.json.aB3xYz")); }, true, false },
+        { "config.json.QWERTY", [&] { file(QStringLiteral("config.json.QWERTY"), QByteArray()); }, true, false },
+        { "mru.json.k2LmN0", [&] { file(QStringLiteral("mru.json.k2LmN0")); }, false, true },
         { "config.json.Busy01",
             [&] {
-                file(u"config.json.Busy01"_qs);
-                busy = ::open(QFile::encodeName(path(u"config.json.Busy01"_qs)).constData(), O_RDONLY | O_CLOEXEC);
+                file(QStringLiteral("config.json.Busy01"));
+                busy = ::open(
+                    QFile::encodeName(path(QStringLiteral("config.json.Busy01"))).constData(), O_RDONLY | O_CLOEXEC);
                 ASSERT_EQ(::flock(busy, LOCK_EX), 0);
             },
             false, false },
-        { "config.json.abcdefg", [&] { file(u"config.json.abcdefg"_qs); }, false, false },
-        { "config.json.abc", [&] { file(u"config.json.abc"_qs); }, false, false },
-        { "config.json.ab-def", [&] { file(u"config.json.ab-def"_qs); }, false, false },
-        { "config.json.bak", [&] { file(u"config.json.bak"_qs); }, false, false },
-        { "xconfig.json.abcdef", [&] { file(u"xconfig.json.abcdef"_qs); }, false, false },
-        { "notes.txt", [&] { file(u"notes.txt"_qs); }, false, false },
-        { "config.json.Dir123", [&] { ASSERT_TRUE(QDir().mkpath(path(u"config.json.Dir123"_qs))); }, false, false },
+        { "config.json.abcdefg", [&] { file(QStringLiteral("config.json.abcdefg")); }, false, false },
+        { "config.json.abc", [&] { file(QStringLiteral("config.json.abc")); }, false, false },
+        { "config.json.ab-def", [&] { file(QStringLiteral("config.json.ab-def")); }, false, false },
+        { "config.json.bak", [&] { file(QStringLiteral("config.json.bak")); }, false, false },
+        { "xconfig.json.abcdef", [&] { file(QStringLiteral("xconfig.json.abcdef")); }, false, false },
+        { "notes.txt", [&] { file(QStringLiteral("notes.txt")); }, false, false },
+        { "config.json.Dir123", [&] { ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("config.json.Dir123")))); }, false,
+            false },
         { "config.json.Pipe12",
-            [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"config.json.Pipe12"_qs)).constData(), 0600), 0); },
+            [&] {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("config.json.Pipe12"))).constData(), 0600), 0);
+            },
             false, false },
         { "config.json.Link12",
             [&] {
-                file(u"linked-target"_qs);
-                ASSERT_TRUE(QFile::link(path(u"linked-target"_qs), path(u"config.json.Link12"_qs)));
+                file(QStringLiteral("linked-target"));
+                ASSERT_TRUE(
+                    QFile::link(path(QStringLiteral("linked-target")), path(QStringLiteral("config.json.Link12"))));
             },
             false, false },
         { "linked-target", [] {}, false, false },
@@ -264,7 +269,7 @@ TEST_F(TabConfigStoreTest, ASaveRemovesTemporaryFilesThatKilledSavesLeft)
     ASSERT_TRUE(store.saveMRU(recent));
     for (const auto &c : cases)
         EXPECT_EQ(exists(c.name), !c.removedByConfigSave && !c.removedByMRUSave) << "after saving recency: " << c.name;
-    EXPECT_EQ(read(u"linked-target"_qs), "{\"partial");
+    EXPECT_EQ(read(QStringLiteral("linked-target")), "{\"partial");
     EXPECT_EQ(store.loadConfig(), custom);
     EXPECT_EQ(store.loadMRU(), recent);
     ::close(busy);

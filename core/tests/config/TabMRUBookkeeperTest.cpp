@@ -1,8 +1,8 @@
 #include "core/config/TabMRUBookkeeper.h"
 
-#include "core/async/DrainableExecutor.h"
-#include "core/async/ManualScheduler.h"
 #include "core/tests/config/ConfigPrinters.h"
+#include "testing/DrainableExecutor.h"
+#include "testing/ManualScheduler.h"
 
 #include <QFile>
 #include <QTemporaryDir>

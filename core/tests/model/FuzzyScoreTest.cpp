@@ -8,8 +8,6 @@ using namespace swivra;
 
 namespace {
 
-using namespace Qt::StringLiterals;
-
 using WindowCatalogEngine::fuzzyScore;
 using WindowCatalogEngine::isBoundaryBefore;
 
@@ -44,59 +42,59 @@ TEST_F(FuzzyScore, EachRuleAndItsBand)
 {
     expectScores({
         // blank query, blank target
-        { u""_s, u"Safari"_s, 100 },
-        { u"  \n\t"_s, u"Safari"_s, 100 },
-        { u"saf"_s, u""_s, std::nullopt },
-        { u"saf"_s, u" \n "_s, std::nullopt },
+        { QStringLiteral(""), QStringLiteral("Safari"), 100 },
+        { QStringLiteral("  \n\t"), QStringLiteral("Safari"), 100 },
+        { QStringLiteral("saf"), QStringLiteral(""), std::nullopt },
+        { QStringLiteral("saf"), QStringLiteral(" \n "), std::nullopt },
         // equal, ignoring case and surrounding blanks
-        { u"SAFARI"_s, u"safari"_s, 1000 },
-        { u"  safari "_s, u"\nSafari"_s, 1000 },
+        { QStringLiteral("SAFARI"), QStringLiteral("safari"), 1000 },
+        { QStringLiteral("  safari "), QStringLiteral("\nSafari"), 1000 },
         // prefix: 860 minus the characters left over, at most 100
-        { u"saf"_s, u"Safari"_s, 857 },
-        { u"a"_s, u"a"_s + QString(200, u'x'), 760 },
+        { QStringLiteral("saf"), QStringLiteral("Safari"), 857 },
+        { QStringLiteral("a"), QStringLiteral("a") + QString(200, u'x'), 760 },
         // substring: at a word boundary from 770, elsewhere from 680, minus 3 per offset, at most 180
-        { u"bar"_s, u"foo-bar"_s, 758 },
-        { u"bar"_s, u"foobar"_s, 671 },
-        { u"rome"_s, u"google chrome"_s, 680 - 27 },
-        { u"chrome"_s, u"google chrome"_s, 770 - 21 },
-        { u"doc"_s, u"a/b_c.d:e doc"_s, 770 - 30 },
-        { u"xyz"_s, QString(70, u'a') + u"xyz"_s, 500 },
-        { u"xyz"_s, QString(70, u'a') + u" xyz"_s, 590 },
+        { QStringLiteral("bar"), QStringLiteral("foo-bar"), 758 },
+        { QStringLiteral("bar"), QStringLiteral("foobar"), 671 },
+        { QStringLiteral("rome"), QStringLiteral("google chrome"), 680 - 27 },
+        { QStringLiteral("chrome"), QStringLiteral("google chrome"), 770 - 21 },
+        { QStringLiteral("doc"), QStringLiteral("a/b_c.d:e doc"), 770 - 30 },
+        { QStringLiteral("xyz"), QString(70, u'a') + QStringLiteral("xyz"), 500 },
+        { QStringLiteral("xyz"), QString(70, u'a') + QStringLiteral(" xyz"), 590 },
         // every word present
-        { u"new doc"_s, u"documents new"_s, 560 },
-        { u"doc  new "_s, u"documents new"_s, 560 },
+        { QStringLiteral("new doc"), QStringLiteral("documents new"), 560 },
+        { QStringLiteral("doc  new "), QStringLiteral("documents new"), 560 },
         // words missing: a subsequence, spaces included, or nothing
-        { u"new xyz"_s, u"documents new"_s, std::nullopt },
-        { u"dc nw"_s, u"documents new"_s, 260 + 28 * 2 + 20 * 2 },
+        { QStringLiteral("new xyz"), QStringLiteral("documents new"), std::nullopt },
+        { QStringLiteral("dc nw"), QStringLiteral("documents new"), 260 + 28 * 2 + 20 * 2 },
         // subsequence: 260 + 28 × longest run + 20 × word starts − 2 × first position (at most 120)
-        { u"gc"_s, u"Google Chrome"_s, 328 },
-        { u"gogl"_s, u"google chrome"_s, 260 + 28 * 2 + 20 },
-        { u"ce"_s, u"google chrome"_s, 260 + 28 + 20 - 14 },
-        { u"oe"_s, QString(80, u'x') + u" o e"_s, 260 + 28 + 40 - 120 },
-        { u"xq"_s, u"abc"_s, std::nullopt },
-        { u"abcd"_s, u"abc"_s, std::nullopt },
+        { QStringLiteral("gc"), QStringLiteral("Google Chrome"), 328 },
+        { QStringLiteral("gogl"), QStringLiteral("google chrome"), 260 + 28 * 2 + 20 },
+        { QStringLiteral("ce"), QStringLiteral("google chrome"), 260 + 28 + 20 - 14 },
+        { QStringLiteral("oe"), QString(80, u'x') + QStringLiteral(" o e"), 260 + 28 + 40 - 120 },
+        { QStringLiteral("xq"), QStringLiteral("abc"), std::nullopt },
+        { QStringLiteral("abcd"), QStringLiteral("abc"), std::nullopt },
     });
 }
 
 TEST_F(FuzzyScore, FoldsCaseAndDiacritics)
 {
     expectScores({
-        { u"é"_s, u"e"_s, 1000 },
-        { u"e"_s, u"É"_s, 1000 },
-        { u"cafe"_s, u"Café"_s, 1000 },
+        { QStringLiteral("é"), QStringLiteral("e"), 1000 },
+        { QStringLiteral("e"), QStringLiteral("É"), 1000 },
+        { QStringLiteral("cafe"), QStringLiteral("Café"), 1000 },
         // the same letter composed and decomposed
-        { u"caf\u00e9"_s, u"CAFE\u0301"_s, 1000 },
-        { u"resume"_s, u"Résumé.pdf"_s, 856 },
-        { u"Ærø"_s, u"ærø"_s, 1000 },
-        { u"αθηνα"_s, u"ΑΘΉΝΑ"_s, 1000 },
-        { u"москва"_s, u"Москва"_s, 1000 },
+        { QStringLiteral("caf\u00e9"), QStringLiteral("CAFE\u0301"), 1000 },
+        { QStringLiteral("resume"), QStringLiteral("Résumé.pdf"), 856 },
+        { QStringLiteral("Ærø"), QStringLiteral("ærø"), 1000 },
+        { QStringLiteral("αθηνα"), QStringLiteral("ΑΘΉΝΑ"), 1000 },
+        { QStringLiteral("москва"), QStringLiteral("Москва"), 1000 },
         // full case folding: one character may fold to several letters
-        { u"strasse"_s, u"Straße"_s, 1000 },
-        { u"STRASSE"_s, u"straße"_s, 1000 },
-        { u"straße"_s, u"STRASSE"_s, 1000 },
-        { u"file"_s, u"\uFB01le"_s, 1000 },
-        { u"οδος"_s, u"ΟΔΟΣ"_s, 1000 },
-        { u"ǰ"_s, u"J"_s, 1000 },
+        { QStringLiteral("strasse"), QStringLiteral("Straße"), 1000 },
+        { QStringLiteral("STRASSE"), QStringLiteral("straße"), 1000 },
+        { QStringLiteral("straße"), QStringLiteral("STRASSE"), 1000 },
+        { QStringLiteral("file"), QStringLiteral("\uFB01le"), 1000 },
+        { QStringLiteral("οδος"), QStringLiteral("ΟΔΟΣ"), 1000 },
+        { QStringLiteral("ǰ"), QStringLiteral("J"), 1000 },
     });
 }
 
@@ -104,18 +102,18 @@ TEST_F(FuzzyScore, CountsPositionsInCharactersWhenOneFoldsToSeveral)
 {
     expectScores({
         // "ﬁ" is one character of "ﬁle": two are left after the prefix "fi"
-        { u"fi"_s, u"\uFB01le"_s, 860 - 2 },
+        { QStringLiteral("fi"), QStringLiteral("\uFB01le"), 860 - 2 },
         // "Straße und " is 11 characters, though it folds to 12 letters
-        { u"brücke"_s, u"Straße und Brücke"_s, 770 - 33 },
-        { u"e"_s, u"Straße"_s, 680 - 15 },
+        { QStringLiteral("brücke"), QStringLiteral("Straße und Brücke"), 770 - 33 },
+        { QStringLiteral("e"), QStringLiteral("Straße"), 680 - 15 },
         // "ß" in the query matches "ss" in the target as one character: run 1, first position 4
-        { u"ßb"_s, u"Strasse und Brücke"_s, 260 + 28 + 20 - 8 },
+        { QStringLiteral("ßb"), QStringLiteral("Strasse und Brücke"), 260 + 28 + 20 - 8 },
         // a match never ends inside a character: "s" is neither half of "ß", "f" not half of "ﬁ"
-        { u"stras"_s, u"Straße"_s, std::nullopt },
-        { u"strass"_s, u"Straße"_s, 860 - 1 },
-        { u"f"_s, u"\uFB01le"_s, std::nullopt },
-        { u"ssx"_s, u"aßx"_s, 680 - 3 },
-        { u"sx"_s, u"aßx"_s, std::nullopt },
+        { QStringLiteral("stras"), QStringLiteral("Straße"), std::nullopt },
+        { QStringLiteral("strass"), QStringLiteral("Straße"), 860 - 1 },
+        { QStringLiteral("f"), QStringLiteral("\uFB01le"), std::nullopt },
+        { QStringLiteral("ssx"), QStringLiteral("aßx"), 680 - 3 },
+        { QStringLiteral("sx"), QStringLiteral("aßx"), std::nullopt },
     });
 }
 
@@ -123,25 +121,25 @@ TEST_F(FuzzyScore, CountsUserPerceivedCharacters)
 {
     expectScores({
         // a family emoji is one character, though eight UTF-16 units
-        { u"a"_s, u"a👨‍👩‍👧"_s, 859 },
+        { QStringLiteral("a"), QStringLiteral("a👨‍👩‍👧"), 859 },
         // a flag is one character: "b" is the third
-        { u"b"_s, u"é🇹🇷b"_s, 680 - 6 },
+        { QStringLiteral("b"), QStringLiteral("é🇹🇷b"), 680 - 6 },
         // so is CR LF
-        { u"b"_s, u"a\r\nb"_s, 680 - 6 },
+        { QStringLiteral("b"), QStringLiteral("a\r\nb"), 680 - 6 },
         // a thumbs-up with a skin tone is not a thumbs-up
-        { u"👍"_s, u"x👍🏽"_s, std::nullopt },
-        { u"👍🏽"_s, u"x👍🏽"_s, 680 - 3 },
-        { u"日本"_s, u"日本語のドキュメント"_s, 860 - 8 },
-        { u"ドキュメント"_s, u"日本語のドキュメント"_s, 680 - 12 },
-        { u"한글"_s, u"한글 문서"_s, 857 },
+        { QStringLiteral("👍"), QStringLiteral("x👍🏽"), std::nullopt },
+        { QStringLiteral("👍🏽"), QStringLiteral("x👍🏽"), 680 - 3 },
+        { QStringLiteral("日本"), QStringLiteral("日本語のドキュメント"), 860 - 8 },
+        { QStringLiteral("ドキュメント"), QStringLiteral("日本語のドキュメント"), 680 - 12 },
+        { QStringLiteral("한글"), QStringLiteral("한글 문서"), 857 },
         // a flag after an emoji outside the Basic Multilingual Plane: "x" is the third character
-        { u"x"_s, u"🚀🇩🇪x"_s, 680 - 6 },
+        { QStringLiteral("x"), QStringLiteral("🚀🇩🇪x"), 680 - 6 },
         // a keycap is one character with its digit
-        { u"क"_s, u"1\u20E3क"_s, 680 - 3 },
-        { u"1"_s, u"1\u20E3क"_s, std::nullopt },
+        { QStringLiteral("क"), QStringLiteral("1\u20E3क"), 680 - 3 },
+        { QStringLiteral("1"), QStringLiteral("1\u20E3क"), std::nullopt },
         // half an emoji never matches
-        { QString(QChar(0xD83D)), u" ño हिन्दी/😀"_s, std::nullopt },
-        { u"😀"_s, u"a/😀"_s, 770 - 6 },
+        { QString(QChar(0xD83D)), QStringLiteral(" ño हिन्दी/😀"), std::nullopt },
+        { QStringLiteral("😀"), QStringLiteral("a/😀"), 770 - 6 },
     });
 }
 

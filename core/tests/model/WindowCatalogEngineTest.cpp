@@ -7,7 +7,6 @@ using namespace swivra;
 
 namespace {
 
-using namespace Qt::StringLiterals;
 namespace Engine = WindowCatalogEngine;
 
 TabWindowItem window(TabWindowItemFields fields)
@@ -33,62 +32,83 @@ std::string join(const QStringList &list)
 QList<TabWindowItem> ruleWindows()
 {
     QList<TabWindowItem> windows = {
-        window({ .id = u"plain"_s, .pid = 1, .bundleID = u"com.example.editor"_s, .screenIndex = 0 }),
-        window({ .id = u"excluded"_s, .pid = 2, .bundleID = u"com.Example.Mail"_s, .screenIndex = 0 }),
-        window({ .id = u"minimized"_s,
+        window({ .id = QStringLiteral("plain"),
             .pid = 1,
-            .bundleID = u"com.example.editor"_s,
+            .bundleID = QStringLiteral("com.example.editor"),
+            .screenIndex = 0 }),
+        window({ .id = QStringLiteral("excluded"),
+            .pid = 2,
+            .bundleID = QStringLiteral("com.Example.Mail"),
+            .screenIndex = 0 }),
+        window({ .id = QStringLiteral("minimized"),
+            .pid = 1,
+            .bundleID = QStringLiteral("com.example.editor"),
             .isMinimized = true,
             .screenIndex = 1 }),
-        window({ .id = u"hidden"_s, .pid = 3, .bundleID = u"com.example.notes"_s, .isHidden = true, .screenIndex = 1 }),
-        window({ .id = u"hiddenMinimized"_s,
+        window({ .id = QStringLiteral("hidden"),
             .pid = 3,
-            .bundleID = u"com.example.notes"_s,
+            .bundleID = QStringLiteral("com.example.notes"),
+            .isHidden = true,
+            .screenIndex = 1 }),
+        window({ .id = QStringLiteral("hiddenMinimized"),
+            .pid = 3,
+            .bundleID = QStringLiteral("com.example.notes"),
             .isMinimized = true,
             .isHidden = true,
             .screenIndex = 0 }),
-        window({ .id = u"other"_s, .pid = 4, .bundleID = QString(), .screenIndex = 1 }),
+        window({ .id = QStringLiteral("other"), .pid = 4, .bundleID = QString(), .screenIndex = 1 }),
     };
     for (TabWindowItem &window : windows)
-        window.title = u"Window"_s;
+        window.title = QStringLiteral("Window");
     return windows;
 }
 
 TEST(FilterWindows, AppliesEveryRule)
 {
-    const QSet<QString> excluded { u"COM.EXAMPLE.MAIL"_s };
+    const QSet<QString> excluded { QStringLiteral("COM.EXAMPLE.MAIL") };
     const struct
     {
         const char *name;
         Engine::FilterOptions options;
         QStringList expected;
     } cases[] = {
-        { "defaults drop minimized and hidden", {}, { u"plain"_s, u"excluded"_s, u"other"_s } },
-        { "exclusion ignores case", { .excludedBundleIDs = excluded }, { u"plain"_s, u"other"_s } },
+        { "defaults drop minimized and hidden", {},
+            { QStringLiteral("plain"), QStringLiteral("excluded"), QStringLiteral("other") } },
+        { "exclusion ignores case", { .excludedBundleIDs = excluded },
+            { QStringLiteral("plain"), QStringLiteral("other") } },
         { "an empty identifier is never excluded", { .excludedBundleIDs = { QString() } },
-            { u"plain"_s, u"excluded"_s, u"other"_s } },
+            { QStringLiteral("plain"), QStringLiteral("excluded"), QStringLiteral("other") } },
         { "show minimized keeps minimized windows of hidden apps", { .showMinimized = true },
-            { u"plain"_s, u"excluded"_s, u"minimized"_s, u"hiddenMinimized"_s, u"other"_s } },
+            { QStringLiteral("plain"), QStringLiteral("excluded"), QStringLiteral("minimized"),
+                QStringLiteral("hiddenMinimized"), QStringLiteral("other") } },
         { "includeMinimized scope", { .scope = WindowScopeFilter::includeMinimized },
-            { u"plain"_s, u"excluded"_s, u"minimized"_s, u"hiddenMinimized"_s, u"other"_s } },
-        { "show hidden", { .showHidden = true }, { u"plain"_s, u"excluded"_s, u"hidden"_s, u"other"_s } },
-        { "minimized only", { .minimizedOnly = true }, { u"minimized"_s, u"hiddenMinimized"_s } },
+            { QStringLiteral("plain"), QStringLiteral("excluded"), QStringLiteral("minimized"),
+                QStringLiteral("hiddenMinimized"), QStringLiteral("other") } },
+        { "show hidden", { .showHidden = true },
+            { QStringLiteral("plain"), QStringLiteral("excluded"), QStringLiteral("hidden"),
+                QStringLiteral("other") } },
+        { "minimized only", { .minimizedOnly = true },
+            { QStringLiteral("minimized"), QStringLiteral("hiddenMinimized") } },
         { "exclusion applies before minimized only",
-            { .minimizedOnly = true, .excludedBundleIDs = { u"com.example.notes"_s } }, { u"minimized"_s } },
-        { "bundle filter ignores case", { .showMinimized = true, .appBundleFilter = u"COM.example.EDITOR"_s },
-            { u"plain"_s, u"minimized"_s } },
+            { .minimizedOnly = true, .excludedBundleIDs = { QStringLiteral("com.example.notes") } },
+            { QStringLiteral("minimized") } },
+        { "bundle filter ignores case",
+            { .showMinimized = true, .appBundleFilter = QStringLiteral("COM.example.EDITOR") },
+            { QStringLiteral("plain"), QStringLiteral("minimized") } },
         { "empty bundle filter is no filter", { .appBundleFilter = QString() },
-            { u"plain"_s, u"excluded"_s, u"other"_s } },
+            { QStringLiteral("plain"), QStringLiteral("excluded"), QStringLiteral("other") } },
         { "active app", { .scope = WindowScopeFilter::activeAppOnly, .activePID = 1, .showMinimized = true },
-            { u"plain"_s, u"minimized"_s } },
+            { QStringLiteral("plain"), QStringLiteral("minimized") } },
         { "active app unknown", { .scope = WindowScopeFilter::activeAppOnly },
-            { u"plain"_s, u"excluded"_s, u"other"_s } },
-        { "active pid ignored in another scope", { .activePID = 1 }, { u"plain"_s, u"excluded"_s, u"other"_s } },
+            { QStringLiteral("plain"), QStringLiteral("excluded"), QStringLiteral("other") } },
+        { "active pid ignored in another scope", { .activePID = 1 },
+            { QStringLiteral("plain"), QStringLiteral("excluded"), QStringLiteral("other") } },
         { "active screen", { .scope = WindowScopeFilter::activeScreenOnly, .activeScreenIndex = 1, .showHidden = true },
-            { u"hidden"_s, u"other"_s } },
+            { QStringLiteral("hidden"), QStringLiteral("other") } },
         { "active screen unknown", { .scope = WindowScopeFilter::activeScreenOnly },
-            { u"plain"_s, u"excluded"_s, u"other"_s } },
-        { "blank query keeps input order", { .query = u" \n "_s }, { u"plain"_s, u"excluded"_s, u"other"_s } },
+            { QStringLiteral("plain"), QStringLiteral("excluded"), QStringLiteral("other") } },
+        { "blank query keeps input order", { .query = QStringLiteral(" \n ") },
+            { QStringLiteral("plain"), QStringLiteral("excluded"), QStringLiteral("other") } },
     };
     const QList<TabWindowItem> windows = ruleWindows();
     Engine::WindowFilter filter;
@@ -96,14 +116,14 @@ TEST(FilterWindows, AppliesEveryRule)
         EXPECT_EQ(join(ids(Engine::filterWindows(windows, c.options))), join(c.expected)) << c.name;
         // The same rules when every window matches a query.
         Engine::FilterOptions searching = c.options;
-        searching.query = u"window"_s;
+        searching.query = QStringLiteral("window");
         EXPECT_EQ(join(ids(filter.filter(windows, searching))), join(c.expected)) << c.name << ", searching";
     }
 
     // The same texts in a new list, where one window was minimized since.
     QList<TabWindowItem> later = windows;
     later[0].isMinimized = true;
-    EXPECT_EQ(join(ids(filter.filter(later, { .query = u"window"_s }))), "excluded, other");
+    EXPECT_EQ(join(ids(filter.filter(later, { .query = QStringLiteral("window") }))), "excluded, other");
 }
 
 class RankedFilter : public ::testing::Test
@@ -124,48 +144,75 @@ TEST_F(RankedFilter, RanksByBestFieldAndKeepsOrderOnTies)
 {
     const QList<TabWindowItem> windows = {
         // matches only through its bundle identifier: 770 − 36 − 25
-        window({ .id = u"bundle"_s,
+        window({ .id = QStringLiteral("bundle"),
             .pid = 1,
-            .appName = u"Post"_s,
-            .bundleID = u"com.example.mail"_s,
-            .title = u"Inbox"_s }),
+            .appName = QStringLiteral("Post"),
+            .bundleID = QStringLiteral("com.example.mail"),
+            .title = QStringLiteral("Inbox") }),
         // title prefix: 860 − 6
-        window({ .id = u"title"_s, .pid = 2, .appName = u"Writer"_s, .title = u"Mail merge"_s }),
+        window({ .id = QStringLiteral("title"),
+            .pid = 2,
+            .appName = QStringLiteral("Writer"),
+            .title = QStringLiteral("Mail merge") }),
         // nothing matches
-        window({ .id = u"none"_s, .pid = 3, .appName = u"Terminal"_s, .title = u"htop"_s }),
+        window({ .id = QStringLiteral("none"),
+            .pid = 3,
+            .appName = QStringLiteral("Terminal"),
+            .title = QStringLiteral("htop") }),
         // app name equal: 1000
-        window({ .id = u"app"_s, .pid = 4, .appName = u"Mail"_s, .title = u"Drafts"_s }),
+        window({ .id = QStringLiteral("app"),
+            .pid = 4,
+            .appName = QStringLiteral("Mail"),
+            .title = QStringLiteral("Drafts") }),
         // same score as "title", later in the input
-        window({ .id = u"titleTie"_s, .pid = 5, .appName = u"Writer"_s, .title = u"Mail merge"_s }),
+        window({ .id = QStringLiteral("titleTie"),
+            .pid = 5,
+            .appName = QStringLiteral("Writer"),
+            .title = QStringLiteral("Mail merge") }),
         // minimized windows are ranked like any other
-        window({ .id = u"minimized"_s, .pid = 6, .appName = u"Mail"_s, .isMinimized = true }),
+        window({ .id = QStringLiteral("minimized"), .pid = 6, .appName = QStringLiteral("Mail"), .isMinimized = true }),
     };
-    EXPECT_EQ(join(ranked(windows, u"  mail "_s)), "app, minimized, title, titleTie, bundle");
+    EXPECT_EQ(join(ranked(windows, QStringLiteral("  mail "))), "app, minimized, title, titleTie, bundle");
 }
 
 TEST_F(RankedFilter, ScoresApplicationAndTitleTogether)
 {
     const QList<TabWindowItem> windows = {
         // "terminal htop notes" as title: prefix, 860 − 6
-        window({ .id = u"titleOnly"_s, .pid = 1, .appName = u"Notes"_s, .title = u"terminal htop notes"_s }),
+        window({ .id = QStringLiteral("titleOnly"),
+            .pid = 1,
+            .appName = QStringLiteral("Notes"),
+            .title = QStringLiteral("terminal htop notes") }),
         // "Terminal" + " " + "htop" is the query itself
-        window({ .id = u"joined"_s, .pid = 2, .appName = u"Terminal"_s, .title = u"htop"_s }),
+        window({ .id = QStringLiteral("joined"),
+            .pid = 2,
+            .appName = QStringLiteral("Terminal"),
+            .title = QStringLiteral("htop") }),
         // decomposing path for the joined text
-        window({ .id = u"accented"_s, .pid = 3, .appName = u"Términal"_s, .title = u"htop"_s }),
+        window({ .id = QStringLiteral("accented"),
+            .pid = 3,
+            .appName = QStringLiteral("Términal"),
+            .title = QStringLiteral("htop") }),
     };
-    EXPECT_EQ(join(ranked(windows, u"terminal htop"_s)), "joined, accented, titleOnly");
+    EXPECT_EQ(join(ranked(windows, QStringLiteral("terminal htop"))), "joined, accented, titleOnly");
 }
 
 TEST_F(RankedFilter, DropsWindowsWithoutAnyMatch)
 {
     const QList<TabWindowItem> windows = {
-        window(
-            { .id = u"a"_s, .pid = 1, .appName = u"Files"_s, .bundleID = u"org.example.files"_s, .title = u"Home"_s }),
-        window({ .id = u"b"_s, .pid = 2, .appName = u"Résumé"_s, .title = u"cv.pdf"_s }),
+        window({ .id = QStringLiteral("a"),
+            .pid = 1,
+            .appName = QStringLiteral("Files"),
+            .bundleID = QStringLiteral("org.example.files"),
+            .title = QStringLiteral("Home") }),
+        window({ .id = QStringLiteral("b"),
+            .pid = 2,
+            .appName = QStringLiteral("Résumé"),
+            .title = QStringLiteral("cv.pdf") }),
     };
-    EXPECT_EQ(join(ranked(windows, u"zzz"_s)), "");
-    EXPECT_EQ(join(ranked(windows, u"resume"_s)), "b");
-    EXPECT_EQ(join(ranked(windows, u"\u0301"_s)), "a, b") << "a query that folds away matches everything";
+    EXPECT_EQ(join(ranked(windows, QStringLiteral("zzz"))), "");
+    EXPECT_EQ(join(ranked(windows, QStringLiteral("resume"))), "b");
+    EXPECT_EQ(join(ranked(windows, QStringLiteral("\u0301"))), "a, b") << "a query that folds away matches everything";
 }
 
 // One filter kept across calls, as while the user types: it remembers folded texts, and must
@@ -177,38 +224,65 @@ TEST_F(RankedFilter, OneFilterFollowsChangesBetweenCalls)
         return join(ids(filter.filter(windows, { .query = query, .showMinimized = true })));
     };
     const QList<TabWindowItem> first = {
-        window({ .id = u"a"_s, .pid = 1, .appName = u"Writer"_s, .title = u"Report"_s }),
-        window({ .id = u"b"_s, .pid = 2, .appName = u"Writer"_s, .title = u"Budget"_s }),
-        window({ .id = u"c"_s, .pid = 3, .appName = u"Notes"_s, .title = u"ILIK"_s }),
+        window({ .id = QStringLiteral("a"),
+            .pid = 1,
+            .appName = QStringLiteral("Writer"),
+            .title = QStringLiteral("Report") }),
+        window({ .id = QStringLiteral("b"),
+            .pid = 2,
+            .appName = QStringLiteral("Writer"),
+            .title = QStringLiteral("Budget") }),
+        window({ .id = QStringLiteral("c"),
+            .pid = 3,
+            .appName = QStringLiteral("Notes"),
+            .title = QStringLiteral("ILIK") }),
     };
-    EXPECT_EQ(rankedBy(first, u"report"_s), "a");
+    EXPECT_EQ(rankedBy(first, QStringLiteral("report")), "a");
 
     // the same windows with new titles, and in another order
     const QList<TabWindowItem> second = {
-        window({ .id = u"c"_s, .pid = 3, .appName = u"Notes"_s, .title = u"report"_s }),
-        window({ .id = u"a"_s, .pid = 1, .appName = u"Writer"_s, .title = u"Invoice"_s }),
-        window({ .id = u"b"_s, .pid = 2, .appName = u"Writer"_s, .title = u"Report draft"_s }),
+        window({ .id = QStringLiteral("c"),
+            .pid = 3,
+            .appName = QStringLiteral("Notes"),
+            .title = QStringLiteral("report") }),
+        window({ .id = QStringLiteral("a"),
+            .pid = 1,
+            .appName = QStringLiteral("Writer"),
+            .title = QStringLiteral("Invoice") }),
+        window({ .id = QStringLiteral("b"),
+            .pid = 2,
+            .appName = QStringLiteral("Writer"),
+            .title = QStringLiteral("Report draft") }),
     };
-    EXPECT_EQ(rankedBy(second, u"report"_s), "c, b");
-    EXPECT_EQ(rankedBy(second, u"invoice"_s), "a");
+    EXPECT_EQ(rankedBy(second, QStringLiteral("report")), "c, b");
+    EXPECT_EQ(rankedBy(second, QStringLiteral("invoice")), "a");
     // a window whose application was renamed
     QList<TabWindowItem> third = second;
-    third[1] = window({ .id = u"a"_s, .pid = 1, .appName = u"Report Tool"_s, .title = u"Invoice"_s });
-    EXPECT_EQ(rankedBy(third, u"report"_s), "c, a, b");
+    third[1] = window({ .id = QStringLiteral("a"),
+        .pid = 1,
+        .appName = QStringLiteral("Report Tool"),
+        .title = QStringLiteral("Invoice") });
+    EXPECT_EQ(rankedBy(third, QStringLiteral("report")), "c, a, b");
 
     // typing on, one key at a time: a window left out stays out only while it cannot come back
     const QList<TabWindowItem> german = {
-        window({ .id = u"maß"_s, .pid = 1, .appName = u"Notes"_s, .title = u"Maß"_s }),
-        window({ .id = u"masse"_s, .pid = 2, .appName = u"Notes"_s, .title = u"Masse"_s }),
+        window({ .id = QStringLiteral("maß"),
+            .pid = 1,
+            .appName = QStringLiteral("Notes"),
+            .title = QStringLiteral("Maß") }),
+        window({ .id = QStringLiteral("masse"),
+            .pid = 2,
+            .appName = QStringLiteral("Notes"),
+            .title = QStringLiteral("Masse") }),
     };
     const char *const typing[][2] = { { "m", "maß, masse" }, { "ma", "maß, masse" }, { "mas", "masse" },
         { "mass", "maß, masse" }, { "masse", "masse" }, { "mas", "masse" }, { "mass", "maß, masse" } };
     for (const auto &[typed, expected] : typing)
         EXPECT_EQ(rankedBy(german, QString::fromLatin1(typed)), expected) << typed;
 
-    EXPECT_EQ(rankedBy(first, u"ılık"_s), "");
+    EXPECT_EQ(rankedBy(first, QStringLiteral("ılık")), "");
     QLocale::setDefault(QLocale(QLocale::Turkish));
-    EXPECT_EQ(rankedBy(first, u"ılık"_s), "c");
+    EXPECT_EQ(rankedBy(first, QStringLiteral("ılık")), "c");
 }
 
 // Positions instead of copies: what a caller showing a few of many matches asks for. Windows of one
@@ -217,11 +291,27 @@ TEST_F(RankedFilter, OneFilterFollowsChangesBetweenCalls)
 TEST_F(RankedFilter, MatchIndicesArePositionsInRankOrder)
 {
     QList<TabWindowItem> windows = {
-        window({ .id = u"inbox"_s, .pid = 1, .appName = u"Mail"_s, .title = u"Inbox"_s }),
-        window({ .id = u"merge"_s, .pid = 2, .appName = u"Writer"_s, .title = u"Mail merge"_s }),
-        window({ .id = u"htop"_s, .pid = 3, .appName = u"Terminal"_s, .title = u"htop"_s, .isMinimized = true }),
-        window({ .id = u"drafts"_s, .pid = 1, .appName = u"Mail"_s, .title = u"Drafts"_s }),
-        window({ .id = u"cv"_s, .pid = 4, .appName = u"Notes"_s, .title = u"Résumé"_s }),
+        window({ .id = QStringLiteral("inbox"),
+            .pid = 1,
+            .appName = QStringLiteral("Mail"),
+            .title = QStringLiteral("Inbox") }),
+        window({ .id = QStringLiteral("merge"),
+            .pid = 2,
+            .appName = QStringLiteral("Writer"),
+            .title = QStringLiteral("Mail merge") }),
+        window({ .id = QStringLiteral("htop"),
+            .pid = 3,
+            .appName = QStringLiteral("Terminal"),
+            .title = QStringLiteral("htop"),
+            .isMinimized = true }),
+        window({ .id = QStringLiteral("drafts"),
+            .pid = 1,
+            .appName = QStringLiteral("Mail"),
+            .title = QStringLiteral("Drafts") }),
+        window({ .id = QStringLiteral("cv"),
+            .pid = 4,
+            .appName = QStringLiteral("Notes"),
+            .title = QStringLiteral("Résumé") }),
     };
     Engine::WindowFilter filter;
     const struct
@@ -229,12 +319,12 @@ TEST_F(RankedFilter, MatchIndicesArePositionsInRankOrder)
         Engine::FilterOptions options;
         QList<qsizetype> expected;
     } cases[] = {
-        { { .query = u"mail"_s }, { 0, 3, 1 } },
-        { { .query = u"htop"_s }, {} },
-        { { .query = u"htop"_s, .showMinimized = true }, { 2 } },
-        { { .query = u"RESUME"_s }, { 4 } },
-        { { .query = u" "_s }, { 0, 1, 3, 4 } },
-        { { .query = u"zzz"_s, .showMinimized = true }, {} },
+        { { .query = QStringLiteral("mail") }, { 0, 3, 1 } },
+        { { .query = QStringLiteral("htop") }, {} },
+        { { .query = QStringLiteral("htop"), .showMinimized = true }, { 2 } },
+        { { .query = QStringLiteral("RESUME") }, { 4 } },
+        { { .query = QStringLiteral(" ") }, { 0, 1, 3, 4 } },
+        { { .query = QStringLiteral("zzz"), .showMinimized = true }, {} },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(filter.matchIndices(windows, c.options), c.expected) << c.options.query.toStdString();
@@ -244,11 +334,17 @@ TEST_F(RankedFilter, MatchIndicesArePositionsInRankOrder)
         EXPECT_EQ(join(ids(filter.filter(windows, c.options))), join(expectedIDs)) << c.options.query.toStdString();
     }
 
-    windows[1] = window({ .id = u"merge"_s, .pid = 1, .appName = u"Mail"_s, .title = u"Mail merge"_s });
-    windows[3] = window({ .id = u"drafts"_s, .pid = 1, .appName = u"Mail"_s, .title = u"Outbox"_s });
-    EXPECT_EQ(filter.matchIndices(windows, { .query = u"mail"_s }), QList<qsizetype>({ 0, 1, 3 }));
-    EXPECT_EQ(filter.matchIndices(windows, { .query = u"box"_s }), QList<qsizetype>({ 0, 3 }));
-    EXPECT_EQ(filter.matchIndices(windows, { .query = u"drafts"_s }), QList<qsizetype>());
+    windows[1] = window({ .id = QStringLiteral("merge"),
+        .pid = 1,
+        .appName = QStringLiteral("Mail"),
+        .title = QStringLiteral("Mail merge") });
+    windows[3] = window({ .id = QStringLiteral("drafts"),
+        .pid = 1,
+        .appName = QStringLiteral("Mail"),
+        .title = QStringLiteral("Outbox") });
+    EXPECT_EQ(filter.matchIndices(windows, { .query = QStringLiteral("mail") }), QList<qsizetype>({ 0, 1, 3 }));
+    EXPECT_EQ(filter.matchIndices(windows, { .query = QStringLiteral("box") }), QList<qsizetype>({ 0, 3 }));
+    EXPECT_EQ(filter.matchIndices(windows, { .query = QStringLiteral("drafts") }), QList<qsizetype>());
 }
 
 TEST_F(RankedFilter, ManyMatchesKeepInputOrderWithinEachScore)
@@ -257,22 +353,25 @@ TEST_F(RankedFilter, ManyMatchesKeepInputOrderWithinEachScore)
     QStringList exact, prefix, substring;
     for (int i = 0; i < 300; ++i) {
         const QString id = QString::number(i);
-        const QString title = i % 3 == 0 ? u"ab"_s : i % 3 == 1 ? u"abc"_s : u"x ab"_s;
-        windows.append(window({ .id = id, .pid = i, .appName = u"App"_s, .title = title }));
+        const QString title = i % 3 == 0 ? QStringLiteral("ab")
+            : i % 3 == 1                 ? QStringLiteral("abc")
+                                         : QStringLiteral("x ab");
+        windows.append(window({ .id = id, .pid = i, .appName = QStringLiteral("App"), .title = title }));
         (i % 3 == 0 ? exact : i % 3 == 1 ? prefix : substring).append(id);
     }
-    EXPECT_EQ(join(ranked(windows, u"ab"_s)), join(exact + prefix + substring));
+    EXPECT_EQ(join(ranked(windows, QStringLiteral("ab"))), join(exact + prefix + substring));
 }
 
 TEST(ApplyMRUOrder, FallsBackThroughEachRule)
 {
     const QList<TabWindowItem> windows = {
-        window({ .id = u"w0"_s, .pid = 10, .lastFocusedOrder = 5 }),
-        window({ .id = u"w1"_s, .pid = 20, .isMinimized = true, .lastFocusedOrder = 0 }),
-        window({ .id = u"w2"_s, .pid = 20, .lastFocusedOrder = 3 }),
-        window({ .id = u"w3"_s, .pid = 30, .isActiveApp = true, .lastFocusedOrder = 9 }),
-        window({ .id = u"w4"_s, .pid = 30, .isMinimized = true, .isActiveApp = true, .lastFocusedOrder = 1 }),
-        window({ .id = u"w5"_s, .pid = 10, .lastFocusedOrder = 3 }),
+        window({ .id = QStringLiteral("w0"), .pid = 10, .lastFocusedOrder = 5 }),
+        window({ .id = QStringLiteral("w1"), .pid = 20, .isMinimized = true, .lastFocusedOrder = 0 }),
+        window({ .id = QStringLiteral("w2"), .pid = 20, .lastFocusedOrder = 3 }),
+        window({ .id = QStringLiteral("w3"), .pid = 30, .isActiveApp = true, .lastFocusedOrder = 9 }),
+        window(
+            { .id = QStringLiteral("w4"), .pid = 30, .isMinimized = true, .isActiveApp = true, .lastFocusedOrder = 1 }),
+        window({ .id = QStringLiteral("w5"), .pid = 10, .lastFocusedOrder = 3 }),
     };
     const struct
     {
@@ -282,11 +381,13 @@ TEST(ApplyMRUOrder, FallsBackThroughEachRule)
         const char *expected;
     } cases[] = {
         { "no ranks: active app, not minimized, previous order, input order", {}, {}, "w3, w4, w2, w5, w0, w1" },
-        { "window ranks first", { u"w1"_s, u"w0"_s }, {}, "w1, w0, w3, w4, w2, w5" },
-        { "then pid ranks", { u"w5"_s }, { 20, 10 }, "w5, w2, w1, w0, w3, w4" },
-        { "first occurrence of a repeated id", { u"w2"_s, u"w0"_s, u"w2"_s, u"w2"_s }, {}, "w2, w0, w3, w4, w5, w1" },
+        { "window ranks first", { QStringLiteral("w1"), QStringLiteral("w0") }, {}, "w1, w0, w3, w4, w2, w5" },
+        { "then pid ranks", { QStringLiteral("w5") }, { 20, 10 }, "w5, w2, w1, w0, w3, w4" },
+        { "first occurrence of a repeated id",
+            { QStringLiteral("w2"), QStringLiteral("w0"), QStringLiteral("w2"), QStringLiteral("w2") }, {},
+            "w2, w0, w3, w4, w5, w1" },
         { "first occurrence of a repeated pid", {}, { 10, 20, 10 }, "w5, w0, w2, w1, w3, w4" },
-        { "unknown ids rank last", { u"gone"_s, u"w4"_s }, { 99 }, "w4, w3, w2, w5, w0, w1" },
+        { "unknown ids rank last", { QStringLiteral("gone"), QStringLiteral("w4") }, { 99 }, "w4, w3, w2, w5, w0, w1" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,16 +414,16 @@ TEST(Deduplicate, FoldsSightingsOfTheSameWindowNumber)
     const QList<TabWindowItem> windows = {
         window({ .windowNumber = 42,
             .pid = 7,
-            .appName = u"Editor"_s,
-            .title = u" notes "_s,
+            .appName = QStringLiteral("Editor"),
+            .title = QStringLiteral(" notes "),
             .bounds = QRectF(0, 0, 100, 100),
             .screenIndex = 2,
             .lastFocusedOrder = 4 }),
-        window({ .windowNumber = 43, .pid = 7, .title = u"other"_s, .bounds = QRectF(0, 0, 100, 100) }),
+        window({ .windowNumber = 43, .pid = 7, .title = QStringLiteral("other"), .bounds = QRectF(0, 0, 100, 100) }),
         window({ .windowNumber = 42,
             .pid = 9,
-            .bundleID = u"com.example.editor"_s,
-            .title = u"  notes.txt — Editor\n"_s,
+            .bundleID = QStringLiteral("com.example.editor"),
+            .title = QStringLiteral("  notes.txt — Editor\n"),
             .bounds = QRectF(5, 5, 200, 120),
             .isMinimized = true,
             .screenIndex = 1,
@@ -333,9 +434,9 @@ TEST(Deduplicate, FoldsSightingsOfTheSameWindowNumber)
     ASSERT_EQ(result.size(), 2);
     const TabWindowItem expected({ .windowNumber = 42,
         .pid = 7,
-        .appName = u"Editor"_s,
-        .bundleID = u"com.example.editor"_s,
-        .title = u"notes.txt — Editor"_s,
+        .appName = QStringLiteral("Editor"),
+        .bundleID = QStringLiteral("com.example.editor"),
+        .title = QStringLiteral("notes.txt — Editor"),
         .bounds = QRectF(5, 5, 200, 120),
         .isMinimized = true,
         .screenIndex = 2,
@@ -361,24 +462,27 @@ TEST(Deduplicate, MatchesAccessibilitySightingsByFrameAndTitle)
             { .pid = 5, .bounds = frame.adjusted(30, 0, 30, 0), .axWindowIndex = 1 }, false },
         { "frames exactly 28 apart in size", { .pid = 5, .bounds = frame },
             { .pid = 5, .bounds = frame.adjusted(0, 0, 28, -28), .axWindowIndex = 1 }, true },
-        { "same title ignoring case and blanks, frames agree", { .pid = 5, .title = u"Report"_s, .bounds = frame },
-            { .pid = 5, .title = u" report\n"_s, .bounds = frame, .axWindowIndex = 1 }, true },
-        { "different titles, frames agree", { .pid = 5, .title = u"Report"_s, .bounds = frame },
-            { .pid = 5, .title = u"Budget"_s, .bounds = frame, .axWindowIndex = 1 }, false },
-        { "one title empty, frames agree", { .pid = 5, .title = u"Report"_s, .bounds = frame },
+        { "same title ignoring case and blanks, frames agree",
+            { .pid = 5, .title = QStringLiteral("Report"), .bounds = frame },
+            { .pid = 5, .title = QStringLiteral(" report\n"), .bounds = frame, .axWindowIndex = 1 }, true },
+        { "different titles, frames agree", { .pid = 5, .title = QStringLiteral("Report"), .bounds = frame },
+            { .pid = 5, .title = QStringLiteral("Budget"), .bounds = frame, .axWindowIndex = 1 }, false },
+        { "one title empty, frames agree", { .pid = 5, .title = QStringLiteral("Report"), .bounds = frame },
             { .pid = 5, .bounds = frame, .axWindowIndex = 1 }, true },
-        { "same title, frames far apart", { .pid = 5, .title = u"Report"_s, .bounds = frame },
-            { .pid = 5, .title = u"Report"_s, .bounds = QRectF(900, 0, 300, 300), .axWindowIndex = 1 }, false },
-        { "same title, minimized without a frame", { .pid = 5, .title = u"Report"_s, .bounds = frame },
-            { .pid = 5, .title = u"Report"_s, .isMinimized = true, .axWindowIndex = 1 }, true },
+        { "same title, frames far apart", { .pid = 5, .title = QStringLiteral("Report"), .bounds = frame },
+            { .pid = 5, .title = QStringLiteral("Report"), .bounds = QRectF(900, 0, 300, 300), .axWindowIndex = 1 },
+            false },
+        { "same title, minimized without a frame", { .pid = 5, .title = QStringLiteral("Report"), .bounds = frame },
+            { .pid = 5, .title = QStringLiteral("Report"), .isMinimized = true, .axWindowIndex = 1 }, true },
         { "empty frames never agree", { .pid = 5 }, { .pid = 5, .axWindowIndex = 1 }, false },
-        { "different pids", { .pid = 5, .title = u"Report"_s, .bounds = frame },
-            { .pid = 6, .title = u"Report"_s, .bounds = frame }, false },
-        { "two different window numbers", { .windowNumber = 1, .pid = 5, .title = u"Report"_s, .bounds = frame },
-            { .windowNumber = 2, .pid = 5, .title = u"Report"_s, .bounds = frame }, false },
+        { "different pids", { .pid = 5, .title = QStringLiteral("Report"), .bounds = frame },
+            { .pid = 6, .title = QStringLiteral("Report"), .bounds = frame }, false },
+        { "two different window numbers",
+            { .windowNumber = 1, .pid = 5, .title = QStringLiteral("Report"), .bounds = frame },
+            { .windowNumber = 2, .pid = 5, .title = QStringLiteral("Report"), .bounds = frame }, false },
         { "window number against an accessibility sighting",
-            { .pid = 5, .title = u"Report"_s, .bounds = frame, .axWindowIndex = 3 },
-            { .windowNumber = 2, .pid = 5, .title = u"Report"_s, .bounds = frame }, true },
+            { .pid = 5, .title = QStringLiteral("Report"), .bounds = frame, .axWindowIndex = 3 },
+            { .windowNumber = 2, .pid = 5, .title = QStringLiteral("Report"), .bounds = frame }, true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,10 +497,11 @@ TEST(Deduplicate, MatchesAccessibilitySightingsByFrameAndTitle)
 TEST(Deduplicate, KeepsFirstSightingPositionAndMatchesFirstEntry)
 {
     const QRectF frame(0, 0, 500, 400);
-    const TabWindowItem a({ .windowNumber = 1, .pid = 5, .title = u"A"_s, .bounds = frame });
-    const TabWindowItem b({ .windowNumber = 2, .pid = 6, .title = u"B"_s, .bounds = frame });
-    const TabWindowItem axA({ .pid = 5, .title = u"a"_s, .bounds = frame.translated(3, 3), .axWindowIndex = 0 });
-    const TabWindowItem axB({ .pid = 6, .title = u"B"_s, .bounds = frame, .axWindowIndex = 0 });
+    const TabWindowItem a({ .windowNumber = 1, .pid = 5, .title = QStringLiteral("A"), .bounds = frame });
+    const TabWindowItem b({ .windowNumber = 2, .pid = 6, .title = QStringLiteral("B"), .bounds = frame });
+    const TabWindowItem axA(
+        { .pid = 5, .title = QStringLiteral("a"), .bounds = frame.translated(3, 3), .axWindowIndex = 0 });
+    const TabWindowItem axB({ .pid = 6, .title = QStringLiteral("B"), .bounds = frame, .axWindowIndex = 0 });
     const QList<TabWindowItem> result = Engine::deduplicate({ axA, b, a, axB });
     ASSERT_EQ(result.size(), 2);
     EXPECT_EQ(result[0].id, u"cg-1") << "the merged record takes the window number's id";
@@ -411,30 +516,30 @@ TEST(Deduplicate, KeepsFirstSightingPositionAndMatchesFirstEntry)
 
 TEST(Merge, PrefersExistingValuesAndFillsGaps)
 {
-    const TabWindowItem existing({ .id = u"ax-custom"_s,
+    const TabWindowItem existing({ .id = QStringLiteral("ax-custom"),
         .pid = 5,
         .appName = QString(),
-        .bundleID = u"com.example.a"_s,
-        .title = u"Longer title"_s,
+        .bundleID = QStringLiteral("com.example.a"),
+        .title = QStringLiteral("Longer title"),
         .bounds = QRectF(0, 0, 0, 0),
         .isHidden = true,
         .screenIndex = 3,
         .lastFocusedOrder = 1 });
     const TabWindowItem incoming({ .pid = 6,
-        .appName = u"App"_s,
-        .bundleID = u"com.example.b"_s,
-        .title = u"Short"_s,
+        .appName = QStringLiteral("App"),
+        .bundleID = QStringLiteral("com.example.b"),
+        .title = QStringLiteral("Short"),
         .bounds = QRectF(10, 10, 300, 200),
         .isActiveApp = true,
         .screenIndex = 1,
         .lastFocusedOrder = 8,
         .axWindowIndex = 4 });
     const TabWindowItem merged = Engine::merge(existing, incoming);
-    const TabWindowItem expected({ .id = u"ax-custom"_s,
+    const TabWindowItem expected({ .id = QStringLiteral("ax-custom"),
         .pid = 5,
-        .appName = u"App"_s,
-        .bundleID = u"com.example.a"_s,
-        .title = u"Longer title"_s,
+        .appName = QStringLiteral("App"),
+        .bundleID = QStringLiteral("com.example.a"),
+        .title = QStringLiteral("Longer title"),
         .bounds = QRectF(10, 10, 300, 200),
         .isHidden = true,
         .isActiveApp = true,
@@ -447,22 +552,34 @@ TEST(Merge, PrefersExistingValuesAndFillsGaps)
 TEST(Merge, TitleLengthCountsCharacters)
 {
     // Four flags are sixteen UTF-16 units but four characters.
-    const TabWindowItem existing({ .pid = 1, .title = u"Paris"_s });
-    const TabWindowItem incoming({ .pid = 1, .title = u"🇫🇷🇩🇪🇹🇷🇯🇵"_s });
+    const TabWindowItem existing({ .pid = 1, .title = QStringLiteral("Paris") });
+    const TabWindowItem incoming({ .pid = 1, .title = QStringLiteral("🇫🇷🇩🇪🇹🇷🇯🇵") });
     EXPECT_EQ(Engine::merge(existing, incoming).title, u"Paris");
-    const TabWindowItem equalLength({ .pid = 1, .title = u"  Lyon "_s });
-    EXPECT_EQ(Engine::merge(TabWindowItem({ .pid = 1, .title = u"Nice"_s }), equalLength).title, u"Nice");
-    EXPECT_EQ(Engine::merge(TabWindowItem({ .pid = 1, .title = u"  "_s }), equalLength).title, u"Lyon");
+    const TabWindowItem equalLength({ .pid = 1, .title = QStringLiteral("  Lyon ") });
+    EXPECT_EQ(Engine::merge(TabWindowItem({ .pid = 1, .title = QStringLiteral("Nice") }), equalLength).title, u"Nice");
+    EXPECT_EQ(Engine::merge(TabWindowItem({ .pid = 1, .title = QStringLiteral("  ") }), equalLength).title, u"Lyon");
 }
 
 TEST(GroupByApp, GroupsByPidInOrderOfFirstAppearance)
 {
     const QList<TabWindowItem> windows = {
-        window({ .id = u"a1"_s, .pid = 2, .appName = u"Alpha"_s, .bundleID = u"com.example.alpha"_s }),
-        window({ .id = u"b1"_s, .pid = 1, .appName = u"Beta"_s, .bundleID = u"com.example.beta"_s }),
-        window({ .id = u"a2"_s, .pid = 2, .appName = u"Alpha renamed"_s, .bundleID = u"other"_s }),
-        window({ .id = u"c1"_s, .pid = 3, .appName = u"Gamma"_s }),
-        window({ .id = u"b2"_s, .pid = 1, .appName = u"Beta"_s, .bundleID = u"com.example.beta"_s }),
+        window({ .id = QStringLiteral("a1"),
+            .pid = 2,
+            .appName = QStringLiteral("Alpha"),
+            .bundleID = QStringLiteral("com.example.alpha") }),
+        window({ .id = QStringLiteral("b1"),
+            .pid = 1,
+            .appName = QStringLiteral("Beta"),
+            .bundleID = QStringLiteral("com.example.beta") }),
+        window({ .id = QStringLiteral("a2"),
+            .pid = 2,
+            .appName = QStringLiteral("Alpha renamed"),
+            .bundleID = QStringLiteral("other") }),
+        window({ .id = QStringLiteral("c1"), .pid = 3, .appName = QStringLiteral("Gamma") }),
+        window({ .id = QStringLiteral("b2"),
+            .pid = 1,
+            .appName = QStringLiteral("Beta"),
+            .bundleID = QStringLiteral("com.example.beta") }),
     };
     const QList<AppWindowGroup> groups = Engine::groupByApp(windows);
     ASSERT_EQ(groups.size(), 3);

@@ -1,11 +1,11 @@
-#include "core/async/ManualScheduler.h"
 #include "core/services/AltTabEventTapService.h"
 #include "core/services/SwitcherKeyTable.h"
-#include "core/tests/services/TapActionPrinter.h"
 #include "core/tests/services/GrantedPermissions.h"
 #include "core/tests/services/LabelledCase.h"
+#include "core/tests/services/TapActionPrinter.h"
 #include "platform/EventTap.h"
 #include "platform/EventTapHost.h"
+#include "testing/ManualScheduler.h"
 
 #include <QList>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/tests/services/ServiceDesktop.h"
 #include "core/services/WindowControlService.h"
 #include "core/tests/services/LabelledCase.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "platform/AccessibilityNames.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,8 @@ protected:
     }
 
     ServiceDesktop world;
-    WindowControlService service { desktop().workspace(), desktop().accessibility(), desktop().permissions(), world.clock };
+    WindowControlService service { desktop().workspace(), desktop().accessibility(), desktop().permissions(),
+        world.clock };
 };
 
 TEST_F(ControlFixture, FocusingAMinimizedWindowRestoresRaisesActivatesAndRaisesAgainLater)
@@ -252,8 +253,8 @@ TEST_F(ControlFixture, AHungApplicationCostsTheMainThreadOneTimeOut)
 TEST_F(ControlFixture, ASecondRaiseStillPendingIsDroppedWithTheService)
 {
     {
-        WindowControlService shortLived {
-            desktop().workspace(), desktop().accessibility(), desktop().permissions(), world.clock };
+        WindowControlService shortLived { desktop().workspace(), desktop().accessibility(), desktop().permissions(),
+            world.clock };
         EXPECT_TRUE(shortLived.focusWindow(record(notes)));
     }
     desktop().clearAccessibilityRequests();

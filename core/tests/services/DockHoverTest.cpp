@@ -1,7 +1,7 @@
-#include "core/tests/services/ServiceDesktop.h"
 #include "core/services/DockHoverService.h"
 #include "core/services/ScreenGeometry.h"
 #include "core/tests/services/LabelledCase.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "platform/AccessibilityNames.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +123,8 @@ TEST_F(DockFixture, RestingOnAnIconReportsItAfterTheHoverDelay)
 TEST_F(DockFixture, ADesktopWithoutThisDockHasNoTarget)
 {
     service.stop();
-    for (const std::optional<QString> &dock : { std::optional<QString>(), std::optional(QStringLiteral("org.example.panel")) }) {
+    for (const std::optional<QString> &dock :
+        { std::optional<QString>(), std::optional(QStringLiteral("org.example.panel")) }) {
         SCOPED_TRACE(dock.value_or(QStringLiteral("none")).toStdString());
         DesktopFacts facts = SimDesktop::standardFacts();
         facts.dockBundleIdentifier = dock;

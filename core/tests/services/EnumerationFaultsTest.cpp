@@ -1,8 +1,8 @@
 #include "backends/sim/SimTimedExecutor.h"
-#include "core/tests/services/ServiceDesktop.h"
 #include "core/async/CancellationSource.h"
 #include "core/services/WindowEnumeratorService.h"
 #include "core/tests/services/LabelledCase.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "platform/AccessibilityNames.h"
 
 #include <QMutex>

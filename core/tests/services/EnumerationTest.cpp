@@ -1,7 +1,7 @@
 #include "backends/sim/SimTimedExecutor.h"
-#include "core/tests/services/ServiceDesktop.h"
 #include "core/services/WindowEnumeratorService.h"
 #include "core/tests/services/LabelledCase.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "platform/AccessibilityNames.h"
 
 #include <QSet>
@@ -182,7 +182,8 @@ TEST_F(EnumerationFixture, TheDesktopsFactsDecideWhichApplicationsAreLeftOut)
         desktop().addApplication({ .pid = pid,
             .localizedName = QString::fromLatin1(cases[i].label),
             .bundleIdentifier = cases[i].bundleIdentifier });
-        desktop().addWindow({ .ownerPID = pid, .title = QStringLiteral("Document"), .frame = QRectF(100, 100, 800, 600) });
+        desktop().addWindow(
+            { .ownerPID = pid, .title = QStringLiteral("Document"), .frame = QRectF(100, 100, 800, 600) });
     }
 
     WindowEnumeratorService onThisDesktop { desktop(), world.clock, executor };

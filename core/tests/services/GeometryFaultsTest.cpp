@@ -1,12 +1,12 @@
 #include "backends/sim/SimTimedExecutor.h"
-#include "core/tests/services/ServiceDesktop.h"
 #include "core/services/DockHoverService.h"
 #include "core/services/WindowEnumeratorService.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "platform/AccessibilityNames.h"
 
 #include <QSet>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace swivra;
@@ -70,12 +70,10 @@ TEST_F(GeometryFaultsFixture, NonFiniteWindowFramesNeverReachTheRecords)
     };
     const Case cases[] = {
         { "window server NaN, accessibility valid", broken, valid.topLeft(), valid.size(), false, { valid } },
-        { "window server valid, accessibility position NaN", valid, QPointF(nan, nan), std::nullopt, false,
-            { valid } },
-        { "window server valid, accessibility size infinite", valid, std::nullopt, QSizeF(inf, 600), false,
-            { valid } },
-        { "window server infinite width, accessibility valid", QRectF(100, 80, inf, 600), valid.topLeft(),
-            valid.size(), false, { valid } },
+        { "window server valid, accessibility position NaN", valid, QPointF(nan, nan), std::nullopt, false, { valid } },
+        { "window server valid, accessibility size infinite", valid, std::nullopt, QSizeF(inf, 600), false, { valid } },
+        { "window server infinite width, accessibility valid", QRectF(100, 80, inf, 600), valid.topLeft(), valid.size(),
+            false, { valid } },
         { "both broken and not minimized: no frame, not listed", broken, std::nullopt, std::nullopt, false, {} },
         { "both broken and minimized: listed with the empty frame", broken, std::nullopt, std::nullopt, true,
             { QRectF() } },
@@ -133,8 +131,8 @@ protected:
     void hoverEditorIcon(const SimAccessibilityStaging &staging)
     {
         desktop().setDock({ .pid = dockPID,
-            .items = { { .bundleIdentifier = QStringLiteral("com.example.editor"),
-                .accessibilityStaging = staging } } });
+            .items
+            = { { .bundleIdentifier = QStringLiteral("com.example.editor"), .accessibilityStaging = staging } } });
         pointer = desktop().dockItemFrame(0).value().center();
         world.clock.advance(DockHoverService::queryThrottle);
         desktop().movePointer(pointer);

@@ -4,7 +4,7 @@
 // The services under test take the desktop (the root) or its ports from it.
 
 #include "backends/sim/SimDesktop.h"
-#include "core/async/ManualScheduler.h"
+#include "testing/ManualScheduler.h"
 
 #include <chrono>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "core/tests/services/ServiceDesktop.h"
 #include "core/services/AltTabEventTapService.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "core/tests/services/TapActionPrinter.h"
 
 #include <gtest/gtest.h>

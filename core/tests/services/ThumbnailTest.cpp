@@ -1,8 +1,8 @@
-#include "core/tests/services/ServiceDesktop.h"
 #include "core/async/CancellationSource.h"
-#include "core/async/DrainableExecutor.h"
 #include "core/services/WindowThumbnailService.h"
+#include "core/tests/services/ServiceDesktop.h"
 #include "platform/ScreenCapture.h"
+#include "testing/DrainableExecutor.h"
 
 #include <QSet>
 #include <atomic>

@@ -70,10 +70,10 @@ TEST(QuorBoundedFile, NameSwappedForAPipeIsNeverWaitedOn)
     // the name and then opened it would wait on the FIFO; the swapper lets such a reader go by
     // opening the FIFO for writing, and the reader then sees an empty "file".
     QTemporaryDir root;
-    const QByteArray target = QFile::encodeName(root.filePath(u"swapped"_qs));
-    const QByteArray staging = QFile::encodeName(root.filePath(u"staging"_qs));
-    const QByteArray regular = QFile::encodeName(root.filePath(u"regular"_qs));
-    const QByteArray pipe = QFile::encodeName(root.filePath(u"pipe"_qs));
+    const QByteArray target = QFile::encodeName(root.filePath(QStringLiteral("swapped")));
+    const QByteArray staging = QFile::encodeName(root.filePath(QStringLiteral("staging")));
+    const QByteArray regular = QFile::encodeName(root.filePath(QStringLiteral("regular")));
+    const QByteArray pipe = QFile::encodeName(root.filePath(QStringLiteral("pipe")));
     {
         QFile file(QFile::decodeName(regular));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -102,7 +102,8 @@ TEST(QuorBoundedFile, NameSwappedForAPipeIsNeverWaitedOn)
             ASSERT_EQ(*read, "0123") << "read " << i;
         } else {
             ++refusals;
-            ASSERT_EQ(read.error().kind, QuorBoundedFileError::Kind::notRegularFile) << read.error().reason.toStdString();
+            ASSERT_EQ(read.error().kind, QuorBoundedFileError::Kind::notRegularFile)
+                << read.error().reason.toStdString();
         }
     }
     done = true;
@@ -113,7 +114,7 @@ TEST(QuorBoundedFile, ReadsResourcesCompiledIntoTheApplication)
 {
     // Every resource of the kit's bundle; a compiled-in file is read like any other.
     QStringList resources;
-    QDirIterator it(u":/"_qs, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(":/"), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         resources.append(it.next());
     ASSERT_FALSE(resources.isEmpty());
@@ -128,7 +129,8 @@ TEST(QuorBoundedFile, ReadsResourcesCompiledIntoTheApplication)
         if (!bytes.isEmpty())
             EXPECT_EQ(QuorBoundedFile::read(path, bytes.size() - 1).error().kind, QuorBoundedFileError::Kind::tooLarge);
     }
-    EXPECT_EQ(QuorBoundedFile::read(u":/no/such/resource"_qs, 10).error().kind, QuorBoundedFileError::Kind::missing);
+    EXPECT_EQ(QuorBoundedFile::read(QStringLiteral(":/no/such/resource"), 10).error().kind,
+        QuorBoundedFileError::Kind::missing);
 }
 
 TEST(QuorBoundedFile, ReadsWhatTheOpenedFileHolds)

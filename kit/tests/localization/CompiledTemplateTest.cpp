@@ -1,6 +1,6 @@
-#include "CapturedWarnings.h"
 #include "kit/localization/CompiledTemplate.h"
 
+#include "CapturedWarnings.h"
 #include "kit/localization/GraphemeText.h"
 #include "kit/localization/LoadedLanguageCatalog.h"
 
@@ -25,23 +25,25 @@ TEST(CompiledTemplate, Compilation)
         int weight;
     };
     const Case cases[] = {
-        { u"{0} files selected"_qs, true, { u""_qs, u" files selected"_qs }, 15 },
-        { u"Delete {0} of {1}?"_qs, true, { u"Delete "_qs, u" of "_qs, u"?"_qs }, 12 },
-        { u"Size: {0}{1}"_qs, true, { u"Size: "_qs, u""_qs, u""_qs }, 6 },
+        { QStringLiteral("{0} files selected"), true, { QStringLiteral(""), QStringLiteral(" files selected") }, 15 },
+        { QStringLiteral("Delete {0} of {1}?"), true,
+            { QStringLiteral("Delete "), QStringLiteral(" of "), QStringLiteral("?") }, 12 },
+        { QStringLiteral("Size: {0}{1}"), true, { QStringLiteral("Size: "), QStringLiteral(""), QStringLiteral("") },
+            6 },
         // A "{1}" before "{0}" is literal text.
-        { u"{1} of {0}"_qs, true, { u"{1} of "_qs, u""_qs }, 7 },
-        { u"x{0}y"_qs, true, { u"x"_qs, u"y"_qs }, 2 },
+        { QStringLiteral("{1} of {0}"), true, { QStringLiteral("{1} of "), QStringLiteral("") }, 7 },
+        { QStringLiteral("x{0}y"), true, { QStringLiteral("x"), QStringLiteral("y") }, 2 },
         // Weights count characters, not UTF-16 code units.
-        { u"👍🏽 {0}"_qs, true, { u"👍🏽 "_qs, u""_qs }, 2 },
-        { u"{0}{1}"_qs, false, {}, 0 },
-        { u"Hello {1}"_qs, false, {}, 0 },
-        { u"{0}!"_qs, false, {}, 0 },
-        { u"No placeholder"_qs, false, {}, 0 },
-        { u"{0 }"_qs, false, {}, 0 },
+        { QStringLiteral("👍🏽 {0}"), true, { QStringLiteral("👍🏽 "), QStringLiteral("") }, 2 },
+        { QStringLiteral("{0}{1}"), false, {}, 0 },
+        { QStringLiteral("Hello {1}"), false, {}, 0 },
+        { QStringLiteral("{0}!"), false, {}, 0 },
+        { QStringLiteral("No placeholder"), false, {}, 0 },
+        { QStringLiteral("{0 }"), false, {}, 0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source.toStdString());
-        const auto compiled = CompiledTemplate::compile(c.source, u"target"_qs);
+        const auto compiled = CompiledTemplate::compile(c.source, QStringLiteral("target"));
         ASSERT_EQ(compiled.has_value(), c.compiles);
         if (!compiled)
             continue;
@@ -61,44 +63,60 @@ TEST(CompiledTemplate, Matching)
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        { u"{0} files selected"_qs, u"{0} Dateien ausgewählt"_qs, u"12 files selected"_qs,
-            u"12 Dateien ausgewählt"_qs },
-        { u"{0} files selected"_qs, u"{0} Dateien ausgewählt"_qs, u" files selected"_qs, std::nullopt },
-        { u"{0} files selected"_qs, u"{0} Dateien ausgewählt"_qs, u"12 files"_qs, std::nullopt },
-        { u"Delete {0} of {1}?"_qs, u"{0} von {1} löschen?"_qs, u"Delete 3 of 10?"_qs, u"3 von 10 löschen?"_qs },
-        { u"Delete {0} of {1}?"_qs, u"{0} von {1} löschen?"_qs, u"Delete  of 10?"_qs, std::nullopt },
-        { u"Delete {0} of {1}?"_qs, u"{0} von {1} löschen?"_qs, u"Delete 3 of ?"_qs, std::nullopt },
-        { u"Delete {0} of {1}?"_qs, u"{0} von {1} löschen?"_qs, u"Delete 3 or 10?"_qs, std::nullopt },
-        // Values may come in any order and more than once in the target; the first middle literal wins.
-        { u"{0} and {1}"_qs, u"{1} und {0}, {1}"_qs, u"A and B and C"_qs, u"B and C und A, B and C"_qs },
-        { u"Size: {0}{1}"_qs, u"{0}{1}"_qs, u"Size: 12"_qs, std::nullopt },
-        { u"{1} of {0}"_qs, u"{0} von {1}"_qs, u"{1} of 5"_qs, u"5 von {1}"_qs },
-        // Leading and trailing literals that overlap in the text leave no room for a value.
-        { u"ab{0}ba"_qs, u"{0}"_qs, u"aba"_qs, std::nullopt },
-        { u"ab{0}ba"_qs, u"{0}"_qs, u"abba"_qs, std::nullopt },
-        // A value that looks like a placeholder is put in as it is, never substituted again.
-        { u"Open {0} in {1}"_qs, u"{1}: {0}"_qs, u"Open {1} in Tab"_qs, u"Tab: {1}"_qs },
-        // Only the exact placeholder forms are replaced.
-        { u"Close {0}"_qs, u"{0} {01} {+0} { 0} {2} schließen"_qs, u"Close Mail"_qs,
-            u"Mail {01} {+0} { 0} {2} schließen"_qs },
-        // A literal must end on a character boundary: "e" + combining accent is one character.
-        { u"Re{0}"_qs, u"[{0}]"_qs, u"Re\u0301glages"_qs, std::nullopt },
-        { u"Re{0}"_qs, u"[{0}]"_qs, u"Reglages"_qs, u"[glages]"_qs },
-        { u"👍🏽 {0}"_qs, u"{0} 👍🏽"_qs, u"👍🏽 yes"_qs, u"yes 👍🏽"_qs },
-        // Runs of braces around and between placeholders stay literal text.
-        { u"Close {0}"_qs, u"{{0}} {{{1}}} {"_qs + QString(300, u'{') + u"0}"_qs, u"Close Mail"_qs,
-            u"{Mail} {{{1}}} {"_qs + QString(299, u'{') + u"Mail"_qs },
-        { u"Close {0}"_qs, QString(500, u'{') + u"}"_qs, u"Close Mail"_qs, QString(500, u'{') + u"}"_qs },
-        { u"Close {0}"_qs, u"{0"_qs + QString(20, u'0') + u"}{123456789012}{0"_qs, u"Close Mail"_qs,
-            u"{0"_qs + QString(20, u'0') + u"}{123456789012}{0"_qs },
-        // A translation may be a few times longer than its English text, not without bound.
-        { u"Close {0}"_qs, u"{0}"_qs.repeated(250), u"Close Mail"_qs, u"Mail"_qs.repeated(250) },
-        { u"Close {0}"_qs, u"{0}"_qs.repeated(2000), u"Close Mail"_qs, std::nullopt },
-        { u"Close {0}"_qs, QString(CompiledTemplate::maxResultSize(10), u'x'), u"Close Mail"_qs,
-            QString(CompiledTemplate::maxResultSize(10), u'x') },
-        { u"Close {0}"_qs, QString(CompiledTemplate::maxResultSize(10) + 1, u'x'), u"Close Mail"_qs, std::nullopt },
-        { u"Close {0}"_qs, u"{0}"_qs + QString(CompiledTemplate::maxResultSize(10) - 3, u'x'), u"Close Mail"_qs,
+        { QStringLiteral("{0} files selected"), QStringLiteral("{0} Dateien ausgewählt"),
+            QStringLiteral("12 files selected"), QStringLiteral("12 Dateien ausgewählt") },
+        { QStringLiteral("{0} files selected"), QStringLiteral("{0} Dateien ausgewählt"),
+            QStringLiteral(" files selected"), std::nullopt },
+        { QStringLiteral("{0} files selected"), QStringLiteral("{0} Dateien ausgewählt"), QStringLiteral("12 files"),
             std::nullopt },
+        { QStringLiteral("Delete {0} of {1}?"), QStringLiteral("{0} von {1} löschen?"),
+            QStringLiteral("Delete 3 of 10?"), QStringLiteral("3 von 10 löschen?") },
+        { QStringLiteral("Delete {0} of {1}?"), QStringLiteral("{0} von {1} löschen?"),
+            QStringLiteral("Delete  of 10?"), std::nullopt },
+        { QStringLiteral("Delete {0} of {1}?"), QStringLiteral("{0} von {1} löschen?"), QStringLiteral("Delete 3 of ?"),
+            std::nullopt },
+        { QStringLiteral("Delete {0} of {1}?"), QStringLiteral("{0} von {1} löschen?"),
+            QStringLiteral("Delete 3 or 10?"), std::nullopt },
+        // Values may come in any order and more than once in the target; the first middle literal wins.
+        { QStringLiteral("{0} and {1}"), QStringLiteral("{1} und {0}, {1}"), QStringLiteral("A and B and C"),
+            QStringLiteral("B and C und A, B and C") },
+        { QStringLiteral("Size: {0}{1}"), QStringLiteral("{0}{1}"), QStringLiteral("Size: 12"), std::nullopt },
+        { QStringLiteral("{1} of {0}"), QStringLiteral("{0} von {1}"), QStringLiteral("{1} of 5"),
+            QStringLiteral("5 von {1}") },
+        // Leading and trailing literals that overlap in the text leave no room for a value.
+        { QStringLiteral("ab{0}ba"), QStringLiteral("{0}"), QStringLiteral("aba"), std::nullopt },
+        { QStringLiteral("ab{0}ba"), QStringLiteral("{0}"), QStringLiteral("abba"), std::nullopt },
+        // A value that looks like a placeholder is put in as it is, never substituted again.
+        { QStringLiteral("Open {0} in {1}"), QStringLiteral("{1}: {0}"), QStringLiteral("Open {1} in Tab"),
+            QStringLiteral("Tab: {1}") },
+        // Only the exact placeholder forms are replaced.
+        { QStringLiteral("Close {0}"), QStringLiteral("{0} {01} {+0} { 0} {2} schließen"), QStringLiteral("Close Mail"),
+            QStringLiteral("Mail {01} {+0} { 0} {2} schließen") },
+        // A literal must end on a character boundary: "e" + combining accent is one character.
+        { QStringLiteral("Re{0}"), QStringLiteral("[{0}]"), QStringLiteral("Re\u0301glages"), std::nullopt },
+        { QStringLiteral("Re{0}"), QStringLiteral("[{0}]"), QStringLiteral("Reglages"), QStringLiteral("[glages]") },
+        { QStringLiteral("👍🏽 {0}"), QStringLiteral("{0} 👍🏽"), QStringLiteral("👍🏽 yes"),
+            QStringLiteral("yes 👍🏽") },
+        // Runs of braces around and between placeholders stay literal text.
+        { QStringLiteral("Close {0}"), QStringLiteral("{{0}} {{{1}}} {") + QString(300, u'{') + QStringLiteral("0}"),
+            QStringLiteral("Close Mail"),
+            QStringLiteral("{Mail} {{{1}}} {") + QString(299, u'{') + QStringLiteral("Mail") },
+        { QStringLiteral("Close {0}"), QString(500, u'{') + QStringLiteral("}"), QStringLiteral("Close Mail"),
+            QString(500, u'{') + QStringLiteral("}") },
+        { QStringLiteral("Close {0}"), QStringLiteral("{0") + QString(20, u'0') + QStringLiteral("}{123456789012}{0"),
+            QStringLiteral("Close Mail"),
+            QStringLiteral("{0") + QString(20, u'0') + QStringLiteral("}{123456789012}{0") },
+        // A translation may be a few times longer than its English text, not without bound.
+        { QStringLiteral("Close {0}"), QStringLiteral("{0}").repeated(250), QStringLiteral("Close Mail"),
+            QStringLiteral("Mail").repeated(250) },
+        { QStringLiteral("Close {0}"), QStringLiteral("{0}").repeated(2000), QStringLiteral("Close Mail"),
+            std::nullopt },
+        { QStringLiteral("Close {0}"), QString(CompiledTemplate::maxResultSize(10), u'x'), QStringLiteral("Close Mail"),
+            QString(CompiledTemplate::maxResultSize(10), u'x') },
+        { QStringLiteral("Close {0}"), QString(CompiledTemplate::maxResultSize(10) + 1, u'x'),
+            QStringLiteral("Close Mail"), std::nullopt },
+        { QStringLiteral("Close {0}"), QStringLiteral("{0}") + QString(CompiledTemplate::maxResultSize(10) - 3, u'x'),
+            QStringLiteral("Close Mail"), std::nullopt },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source.toStdString() + " on " + c.text.toStdString());
@@ -112,31 +130,34 @@ TEST(LoadedLanguageCatalog, IndexesTemplatesByPrefixAndSuffix)
 {
     const LoadedLanguageCatalog catalog({},
         {
-            { u"Delete {0} of {1}?"_qs, u"{0} von {1} löschen?"_qs },
-            { u"Delete {0}"_qs, u"{0} löschen"_qs },
-            { u"Go{0} now"_qs, u"Los{0}"_qs },
-            { u"{0} files selected"_qs, u"{0} Dateien ausgewählt"_qs },
-            { u"x{0} done"_qs, u"x{0} fertig"_qs },
-            { u"x{0}ab"_qs, u"{0}AB"_qs },
-            { u"x{0}y"_qs, u"dropped"_qs },
-            { u"Empty {0}"_qs, QString() },
-            { u"👍🏽 {0}"_qs, u"{0} 👍🏽"_qs },
+            { QStringLiteral("Delete {0} of {1}?"), QStringLiteral("{0} von {1} löschen?") },
+            { QStringLiteral("Delete {0}"), QStringLiteral("{0} löschen") },
+            { QStringLiteral("Go{0} now"), QStringLiteral("Los{0}") },
+            { QStringLiteral("{0} files selected"), QStringLiteral("{0} Dateien ausgewählt") },
+            { QStringLiteral("x{0} done"), QStringLiteral("x{0} fertig") },
+            { QStringLiteral("x{0}ab"), QStringLiteral("{0}AB") },
+            { QStringLiteral("x{0}y"), QStringLiteral("dropped") },
+            { QStringLiteral("Empty {0}"), QString() },
+            { QStringLiteral("👍🏽 {0}"), QStringLiteral("{0} 👍🏽") },
         });
     const auto sourcesIn = [](const QList<CompiledTemplate> &bucket) {
         QStringList sources;
         for (const auto &compiled : bucket)
-            sources.append(compiled.sourceLiterals.join(u"{}"_qs));
+            sources.append(compiled.sourceLiterals.join(QStringLiteral("{}")));
         return sources;
     };
     EXPECT_EQ(catalog.byPrefix.size(), 3);
     // Heaviest first within a bucket.
-    EXPECT_EQ(sourcesIn(catalog.byPrefix.value(u"Del"_qs)), (QStringList { u"Delete {} of {}?"_qs, u"Delete {}"_qs }));
-    EXPECT_EQ(sourcesIn(catalog.byPrefix.value(u"Go"_qs)), QStringList { u"Go{} now"_qs });
-    EXPECT_EQ(sourcesIn(catalog.byPrefix.value(u"👍🏽 "_qs)), QStringList { u"👍🏽 {}"_qs });
+    EXPECT_EQ(sourcesIn(catalog.byPrefix.value(QStringLiteral("Del"))),
+        (QStringList { QStringLiteral("Delete {} of {}?"), QStringLiteral("Delete {}") }));
+    EXPECT_EQ(sourcesIn(catalog.byPrefix.value(QStringLiteral("Go"))), QStringList { QStringLiteral("Go{} now") });
+    EXPECT_EQ(
+        sourcesIn(catalog.byPrefix.value(QStringLiteral("👍🏽 "))), QStringList { QStringLiteral("👍🏽 {}") });
     EXPECT_EQ(catalog.bySuffix.size(), 3);
-    EXPECT_EQ(sourcesIn(catalog.bySuffix.value(u"ted"_qs)), QStringList { u"{} files selected"_qs });
-    EXPECT_EQ(sourcesIn(catalog.bySuffix.value(u"one"_qs)), QStringList { u"x{} done"_qs });
-    EXPECT_EQ(sourcesIn(catalog.bySuffix.value(u"ab"_qs)), QStringList { u"x{}ab"_qs });
+    EXPECT_EQ(
+        sourcesIn(catalog.bySuffix.value(QStringLiteral("ted"))), QStringList { QStringLiteral("{} files selected") });
+    EXPECT_EQ(sourcesIn(catalog.bySuffix.value(QStringLiteral("one"))), QStringList { QStringLiteral("x{} done") });
+    EXPECT_EQ(sourcesIn(catalog.bySuffix.value(QStringLiteral("ab"))), QStringList { QStringLiteral("x{}ab") });
 
     struct Case
     {
@@ -144,18 +165,18 @@ TEST(LoadedLanguageCatalog, IndexesTemplatesByPrefixAndSuffix)
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        { u"Delete 3 of 10?"_qs, u"3 von 10 löschen?"_qs },
-        { u"Delete notes"_qs, u"notes löschen"_qs },
-        { u"Go home now"_qs, u"Los home"_qs },
-        { u"12 files selected"_qs, u"12 Dateien ausgewählt"_qs },
-        { u"x1 done"_qs, u"x1 fertig"_qs },
-        { u"y1 done"_qs, std::nullopt }, // found by its suffix, but the leading "x" is still required
-        { u"x1y"_qs, std::nullopt }, // could not be indexed
-        { u"Empty box"_qs, std::nullopt },
-        { u"x1ab"_qs, u"1AB"_qs },
-        { u"xab"_qs, std::nullopt }, // too short for its literals and a value
-        { u"ab"_qs, std::nullopt }, // texts of one or two characters never match
-        { u"👍🏽 yes"_qs, u"yes 👍🏽"_qs },
+        { QStringLiteral("Delete 3 of 10?"), QStringLiteral("3 von 10 löschen?") },
+        { QStringLiteral("Delete notes"), QStringLiteral("notes löschen") },
+        { QStringLiteral("Go home now"), QStringLiteral("Los home") },
+        { QStringLiteral("12 files selected"), QStringLiteral("12 Dateien ausgewählt") },
+        { QStringLiteral("x1 done"), QStringLiteral("x1 fertig") },
+        { QStringLiteral("y1 done"), std::nullopt }, // found by its suffix, but the leading "x" is still required
+        { QStringLiteral("x1y"), std::nullopt }, // could not be indexed
+        { QStringLiteral("Empty box"), std::nullopt },
+        { QStringLiteral("x1ab"), QStringLiteral("1AB") },
+        { QStringLiteral("xab"), std::nullopt }, // too short for its literals and a value
+        { QStringLiteral("ab"), std::nullopt }, // texts of one or two characters never match
+        { QStringLiteral("👍🏽 yes"), QStringLiteral("yes 👍🏽") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.en.toStdString());
@@ -167,13 +188,13 @@ TEST(LoadedLanguageCatalog, ExactStringsComeFirst)
 {
     const LoadedLanguageCatalog catalog(
         {
-            { u"close.key"_qs, u"Schließen (Schlüssel)"_qs },
-            { u"Close"_qs, u"Schließen"_qs },
-            { u"Delete all"_qs, u"Alle löschen"_qs },
-            { u"Blank"_qs, QString() },
+            { QStringLiteral("close.key"), QStringLiteral("Schließen (Schlüssel)") },
+            { QStringLiteral("Close"), QStringLiteral("Schließen") },
+            { QStringLiteral("Delete all"), QStringLiteral("Alle löschen") },
+            { QStringLiteral("Blank"), QString() },
         },
-        { { u"Delete {0}"_qs, u"{0} löschen"_qs } });
-    EXPECT_FALSE(catalog.strings.contains(u"Blank"_qs));
+        { { QStringLiteral("Delete {0}"), QStringLiteral("{0} löschen") } });
+    EXPECT_FALSE(catalog.strings.contains(QStringLiteral("Blank")));
     struct Case
     {
         std::optional<QString> key;
@@ -181,13 +202,13 @@ TEST(LoadedLanguageCatalog, ExactStringsComeFirst)
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        { u"close.key"_qs, u"Close"_qs, u"Schließen (Schlüssel)"_qs },
-        { u"missing.key"_qs, u"Close"_qs, u"Schließen"_qs },
-        { std::nullopt, u"Delete all"_qs, u"Alle löschen"_qs },
-        { std::nullopt, u"Delete mail"_qs, u"mail löschen"_qs },
+        { QStringLiteral("close.key"), QStringLiteral("Close"), QStringLiteral("Schließen (Schlüssel)") },
+        { QStringLiteral("missing.key"), QStringLiteral("Close"), QStringLiteral("Schließen") },
+        { std::nullopt, QStringLiteral("Delete all"), QStringLiteral("Alle löschen") },
+        { std::nullopt, QStringLiteral("Delete mail"), QStringLiteral("mail löschen") },
         // Templates apply to the English text, never to the key.
-        { u"Delete key"_qs, u"Remove"_qs, std::nullopt },
-        { std::nullopt, u"Blank"_qs, std::nullopt },
+        { QStringLiteral("Delete key"), QStringLiteral("Remove"), std::nullopt },
+        { std::nullopt, QStringLiteral("Blank"), std::nullopt },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.en.toStdString());
@@ -198,20 +219,20 @@ TEST(LoadedLanguageCatalog, ExactStringsComeFirst)
 // Weights count characters: a flag and a keycap are one each, and a match never ends inside one.
 TEST(CompiledTemplate, WeighsAndMatchesWholeCharacters)
 {
-    const auto flag = CompiledTemplate::compile(u"🚀🇩🇪 {0}"_qs, u"{0} 🚀"_qs);
+    const auto flag = CompiledTemplate::compile(QStringLiteral("🚀🇩🇪 {0}"), QStringLiteral("{0} 🚀"));
     ASSERT_TRUE(flag);
     EXPECT_EQ(flag->literalWeight, 3);
-    EXPECT_EQ(flag->apply(u"🚀🇩🇪 go"_qs), u"go 🚀"_qs);
+    EXPECT_EQ(flag->apply(QStringLiteral("🚀🇩🇪 go")), QStringLiteral("go 🚀"));
 
-    const auto keycap = CompiledTemplate::compile(u"{0} 1\u20E3"_qs, u"#{0}"_qs);
+    const auto keycap = CompiledTemplate::compile(QStringLiteral("{0} 1\u20E3"), QStringLiteral("#{0}"));
     ASSERT_TRUE(keycap);
     EXPECT_EQ(keycap->literalWeight, 2);
-    EXPECT_EQ(keycap->apply(u"top 1\u20E3"_qs), u"#top"_qs);
+    EXPECT_EQ(keycap->apply(QStringLiteral("top 1\u20E3")), QStringLiteral("#top"));
     // the digit alone is not the keycap's character, beside Devanagari as anywhere
-    const auto digit = CompiledTemplate::compile(u"x1{0}"_qs, u"#{0}"_qs);
+    const auto digit = CompiledTemplate::compile(QStringLiteral("x1{0}"), QStringLiteral("#{0}"));
     ASSERT_TRUE(digit);
-    EXPECT_EQ(digit->apply(u"x1\u20E3क"_qs), std::nullopt);
-    EXPECT_EQ(digit->apply(u"x1क"_qs), u"#क"_qs);
+    EXPECT_EQ(digit->apply(QStringLiteral("x1\u20E3क")), std::nullopt);
+    EXPECT_EQ(digit->apply(QStringLiteral("x1क")), QStringLiteral("#क"));
 }
 
 TEST(LoadedLanguageCatalog, BucketsHoldOnlyTheHeaviestTemplates)
@@ -221,17 +242,19 @@ TEST(LoadedLanguageCatalog, BucketsHoldOnlyTheHeaviestTemplates)
     const qsizetype many = 3 * LoadedLanguageCatalog::maxTemplatesPerBucket;
     for (qsizetype i = 0; i < many; ++i) {
         const QString filler(i, u'z');
-        templates.insert(u"Del"_qs + filler + u" {0}"_qs, u"D"_qs + QString::number(i));
-        templates.insert(u"{0} "_qs + filler + u"end"_qs, u"E"_qs + QString::number(i));
+        templates.insert(
+            QStringLiteral("Del") + filler + QStringLiteral(" {0}"), QStringLiteral("D") + QString::number(i));
+        templates.insert(
+            QStringLiteral("{0} ") + filler + QStringLiteral("end"), QStringLiteral("E") + QString::number(i));
     }
-    templates.insert(u"Open {0}"_qs, u"{0} öffnen"_qs);
+    templates.insert(QStringLiteral("Open {0}"), QStringLiteral("{0} öffnen"));
     CapturedWarnings warnings("quor.localization.packs");
     const LoadedLanguageCatalog catalog({}, templates);
-    EXPECT_EQ(catalog.byPrefix.value(u"Del"_qs).size(), LoadedLanguageCatalog::maxTemplatesPerBucket);
-    EXPECT_EQ(catalog.bySuffix.value(u"end"_qs).size(), LoadedLanguageCatalog::maxTemplatesPerBucket);
-    EXPECT_EQ(catalog.byPrefix.value(u"Ope"_qs).size(), 1);
-    EXPECT_TRUE(warnings.joined().contains(
-        QString::number(2 * (many - LoadedLanguageCatalog::maxTemplatesPerBucket)) + u" templates refused"_qs))
+    EXPECT_EQ(catalog.byPrefix.value(QStringLiteral("Del")).size(), LoadedLanguageCatalog::maxTemplatesPerBucket);
+    EXPECT_EQ(catalog.bySuffix.value(QStringLiteral("end")).size(), LoadedLanguageCatalog::maxTemplatesPerBucket);
+    EXPECT_EQ(catalog.byPrefix.value(QStringLiteral("Ope")).size(), 1);
+    EXPECT_TRUE(warnings.joined().contains(QString::number(2 * (many - LoadedLanguageCatalog::maxTemplatesPerBucket))
+        + QStringLiteral(" templates refused")))
         << warnings.joined().toStdString();
     struct Case
     {
@@ -240,11 +263,11 @@ TEST(LoadedLanguageCatalog, BucketsHoldOnlyTheHeaviestTemplates)
     };
     const QString heaviest(many - 1, u'z');
     const Case cases[] = {
-        { u"Del"_qs + heaviest + u" x"_qs, u"D"_qs + QString::number(many - 1) },
-        { u"x "_qs + heaviest + u"end"_qs, u"E"_qs + QString::number(many - 1) },
-        { u"Del x"_qs, std::nullopt }, // the lightest of the bucket was refused
-        { u"x end"_qs, std::nullopt },
-        { u"Open Mail"_qs, u"Mail öffnen"_qs },
+        { QStringLiteral("Del") + heaviest + QStringLiteral(" x"), QStringLiteral("D") + QString::number(many - 1) },
+        { QStringLiteral("x ") + heaviest + QStringLiteral("end"), QStringLiteral("E") + QString::number(many - 1) },
+        { QStringLiteral("Del x"), std::nullopt }, // the lightest of the bucket was refused
+        { QStringLiteral("x end"), std::nullopt },
+        { QStringLiteral("Open Mail"), QStringLiteral("Mail öffnen") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.en.toStdString());
@@ -262,16 +285,16 @@ TEST(GraphemeText, CountsAndSlicesCharacters)
         QString last2;
     };
     const Case cases[] = {
-        { u"Hello"_qs, 5, u"Hel"_qs, u"lo"_qs },
-        { u"ab"_qs, 2, u"ab"_qs, u"ab"_qs },
-        { u""_qs, 0, u""_qs, u""_qs },
-        { u"a\r\nb"_qs, 3, u"a\r\nb"_qs, u"\r\nb"_qs },
-        { u"Re\u0301sume\u0301"_qs, 6, u"Re\u0301s"_qs, u"me\u0301"_qs },
-        { u"👍🏽👍🏽x"_qs, 3, u"👍🏽👍🏽x"_qs, u"👍🏽x"_qs },
-        { u"日本語です"_qs, 5, u"日本語"_qs, u"です"_qs },
+        { QStringLiteral("Hello"), 5, QStringLiteral("Hel"), QStringLiteral("lo") },
+        { QStringLiteral("ab"), 2, QStringLiteral("ab"), QStringLiteral("ab") },
+        { QStringLiteral(""), 0, QStringLiteral(""), QStringLiteral("") },
+        { QStringLiteral("a\r\nb"), 3, QStringLiteral("a\r\nb"), QStringLiteral("\r\nb") },
+        { QStringLiteral("Re\u0301sume\u0301"), 6, QStringLiteral("Re\u0301s"), QStringLiteral("me\u0301") },
+        { QStringLiteral("👍🏽👍🏽x"), 3, QStringLiteral("👍🏽👍🏽x"), QStringLiteral("👍🏽x") },
+        { QStringLiteral("日本語です"), 5, QStringLiteral("日本語"), QStringLiteral("です") },
         // a flag after an emoji outside the Basic Multilingual Plane; a keycap beside Devanagari
-        { u"🚀🇩🇪ab"_qs, 4, u"🚀🇩🇪a"_qs, u"ab"_qs },
-        { u"x1\u20E3क"_qs, 3, u"x1\u20E3क"_qs, u"1\u20E3क"_qs },
+        { QStringLiteral("🚀🇩🇪ab"), 4, QStringLiteral("🚀🇩🇪a"), QStringLiteral("ab") },
+        { QStringLiteral("x1\u20E3क"), 3, QStringLiteral("x1\u20E3क"), QStringLiteral("1\u20E3क") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -1,13 +1,13 @@
+#include "kit/localization/QuorLanguage.h"
+
 #include "kit/foundation/MemoryUserDefaults.h"
 #include "kit/foundation/QuorNotificationCenter.h"
 #include "kit/foundation/QuorStandardDefaults.h"
-#include "kit/localization/QuorLanguage.h"
 #include "kit/localization/QuorLocalizationStore.h"
 #include "kit/localization/QuorText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <gtest/gtest.h>
 
 using namespace swivra;
@@ -33,7 +33,7 @@ protected:
 
     std::shared_ptr<MemoryUserDefaults> defaults = std::make_shared<MemoryUserDefaults>();
     std::shared_ptr<UserDefaults> previousDefaults;
-    QStringList systemLanguages {QStringLiteral("fr-CA"), QStringLiteral("en-US")};
+    QStringList systemLanguages { QStringLiteral("fr-CA"), QStringLiteral("en-US") };
 };
 
 TEST(QuorLanguageData, HasThirtySevenCasesInDeclarationOrder)
@@ -57,15 +57,15 @@ TEST(QuorLanguageData, DerivedValues)
         const char16_t *displayName;
     };
     const Case cases[] = {
-        {QuorLanguage::de, u"DE", false, u"Deutsch (German)"},
-        {QuorLanguage::en, u"EN", false, u"English"},
-        {QuorLanguage::ar, u"AR", true, u"العربية (Arabic)"},
-        {QuorLanguage::he, u"HE", true, u"עברית (Hebrew)"},
-        {QuorLanguage::fa, u"FA", true, u"فارسی (Persian)"},
-        {QuorLanguage::ptBR, u"PT", false, u"Português (Brasil) (Portuguese (Brazil))"},
-        {QuorLanguage::ptPT, u"PT-PT", false, u"Português (Portugal) (Portuguese (Portugal))"},
-        {QuorLanguage::zhHans, u"ZH", false, u"简体中文 (Chinese (Simplified))"},
-        {QuorLanguage::zhHant, u"ZH-TW", false, u"繁體中文 (Chinese (Traditional))"},
+        { QuorLanguage::de, u"DE", false, u"Deutsch (German)" },
+        { QuorLanguage::en, u"EN", false, u"English" },
+        { QuorLanguage::ar, u"AR", true, u"العربية (Arabic)" },
+        { QuorLanguage::he, u"HE", true, u"עברית (Hebrew)" },
+        { QuorLanguage::fa, u"FA", true, u"فارسی (Persian)" },
+        { QuorLanguage::ptBR, u"PT", false, u"Português (Brasil) (Portuguese (Brazil))" },
+        { QuorLanguage::ptPT, u"PT-PT", false, u"Português (Portugal) (Portuguese (Portugal))" },
+        { QuorLanguage::zhHans, u"ZH", false, u"简体中文 (Chinese (Simplified))" },
+        { QuorLanguage::zhHant, u"ZH-TW", false, u"繁體中文 (Chinese (Traditional))" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language.rawValue().toStdString());
@@ -86,9 +86,9 @@ TEST(QuorLanguageData, SortedCasesFollowEnglishNames)
 {
     const auto sorted = QuorLanguage::sortedCases();
     ASSERT_EQ(sorted.size(), 37u);
-    EXPECT_EQ(sorted.front(), QuorLanguage::ar);     // Arabic
-    EXPECT_EQ(sorted[1], QuorLanguage::az);          // Azerbaijani
-    EXPECT_EQ(sorted.back(), QuorLanguage::vi);      // Vietnamese
+    EXPECT_EQ(sorted.front(), QuorLanguage::ar); // Arabic
+    EXPECT_EQ(sorted[1], QuorLanguage::az); // Azerbaijani
+    EXPECT_EQ(sorted.back(), QuorLanguage::vi); // Vietnamese
     for (size_t i = 1; i < sorted.size(); ++i)
         EXPECT_LE(sorted[i - 1].englishName().compare(sorted[i].englishName(), Qt::CaseInsensitive), 0);
 }
@@ -101,32 +101,32 @@ TEST(QuorLanguageMatch, Tags)
         std::optional<QuorLanguage> expected;
     };
     const Case cases[] = {
-        {u"pt", QuorLanguage::ptBR},
-        {u"pt_BR", QuorLanguage::ptBR},
-        {u"pt-pt", QuorLanguage::ptPT},
-        {u"pt-PT-x", QuorLanguage::ptPT},
-        {u"zh-TW", QuorLanguage::zhHant},
-        {u"zh-HK", QuorLanguage::zhHant},
-        {u"zh-MO", QuorLanguage::zhHant},
-        {u"zh-Hant-CN", QuorLanguage::zhHant},
-        {u"zh", QuorLanguage::zhHans},
-        {u"zh-CN", QuorLanguage::zhHans},
-        {u"ZH-hans", QuorLanguage::zhHans},
-        {u"no", QuorLanguage::nb},
-        {u"nn-NO", QuorLanguage::nb},
-        {u"nb", QuorLanguage::nb},
-        {u"iw-IL", QuorLanguage::he},
-        {u"in", QuorLanguage::id},
-        {u"en-GB", QuorLanguage::en},
-        {u" DE \n", QuorLanguage::de},
-        {u"de_AT", QuorLanguage::de},
-        {u"tr-TR", QuorLanguage::tr},
-        {u"-fr", QuorLanguage::fr},
-        {u"", std::nullopt},
-        {u"   ", std::nullopt},
-        {u"xx", std::nullopt},
-        {u"--", std::nullopt},
-        {u"english", std::nullopt},
+        { u"pt", QuorLanguage::ptBR },
+        { u"pt_BR", QuorLanguage::ptBR },
+        { u"pt-pt", QuorLanguage::ptPT },
+        { u"pt-PT-x", QuorLanguage::ptPT },
+        { u"zh-TW", QuorLanguage::zhHant },
+        { u"zh-HK", QuorLanguage::zhHant },
+        { u"zh-MO", QuorLanguage::zhHant },
+        { u"zh-Hant-CN", QuorLanguage::zhHant },
+        { u"zh", QuorLanguage::zhHans },
+        { u"zh-CN", QuorLanguage::zhHans },
+        { u"ZH-hans", QuorLanguage::zhHans },
+        { u"no", QuorLanguage::nb },
+        { u"nn-NO", QuorLanguage::nb },
+        { u"nb", QuorLanguage::nb },
+        { u"iw-IL", QuorLanguage::he },
+        { u"in", QuorLanguage::id },
+        { u"en-GB", QuorLanguage::en },
+        { u" DE \n", QuorLanguage::de },
+        { u"de_AT", QuorLanguage::de },
+        { u"tr-TR", QuorLanguage::tr },
+        { u"-fr", QuorLanguage::fr },
+        { u"", std::nullopt },
+        { u"   ", std::nullopt },
+        { u"xx", std::nullopt },
+        { u"--", std::nullopt },
+        { u"english", std::nullopt },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.tag).toStdString());
@@ -143,13 +143,13 @@ TEST_F(LanguageFixture, StoredChoiceResolves)
         bool followsSystem;
     };
     const Case cases[] = {
-        {QStringLiteral(" DE \n"), QuorLanguage::de, false},
-        {QStringLiteral("system"), QuorLanguage::fr, true},
-        {QStringLiteral("SYSTEM"), QuorLanguage::fr, true},
-        {QStringLiteral(""), QuorLanguage::fr, true},
-        {std::nullopt, QuorLanguage::fr, true},
-        {QStringLiteral("xx"), QuorLanguage::fr, false},
-        {QStringLiteral("pt_PT"), QuorLanguage::ptPT, false},
+        { QStringLiteral(" DE \n"), QuorLanguage::de, false },
+        { QStringLiteral("system"), QuorLanguage::fr, true },
+        { QStringLiteral("SYSTEM"), QuorLanguage::fr, true },
+        { QStringLiteral(""), QuorLanguage::fr, true },
+        { std::nullopt, QuorLanguage::fr, true },
+        { QStringLiteral("xx"), QuorLanguage::fr, false },
+        { QStringLiteral("pt_PT"), QuorLanguage::ptPT, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored.value_or(QStringLiteral("<absent>")).toStdString());
@@ -171,9 +171,9 @@ TEST_F(LanguageFixture, NonStringStoredValueCountsAsAbsent)
 
 TEST_F(LanguageFixture, SystemResolvedTakesFirstSupportedTag)
 {
-    systemLanguages = {QStringLiteral("xx-YY"), QStringLiteral("tlh"), QStringLiteral("nn-NO"), QStringLiteral("de")};
+    systemLanguages = { QStringLiteral("xx-YY"), QStringLiteral("tlh"), QStringLiteral("nn-NO"), QStringLiteral("de") };
     EXPECT_EQ(QuorLanguage::systemResolved(), QuorLanguage::nb);
-    systemLanguages = {QStringLiteral("xx")};
+    systemLanguages = { QStringLiteral("xx") };
     EXPECT_EQ(QuorLanguage::systemResolved(), QuorLanguage::en);
     systemLanguages = {};
     EXPECT_EQ(QuorLanguage::systemResolved(), QuorLanguage::en);
@@ -193,7 +193,7 @@ TEST_F(LanguageFixture, SetCurrentStoresAndNotifies)
 
     QuorLanguage::setFollowSystem();
     EXPECT_EQ(defaults->string(QuorLanguage::defaultsKey), u"system");
-    EXPECT_EQ(posted, (QList<QuorLanguage> {QuorLanguage::ja, QuorLanguage::fr}));
+    EXPECT_EQ(posted, (QList<QuorLanguage> { QuorLanguage::ja, QuorLanguage::fr }));
 }
 
 TEST_F(LanguageFixture, ApplyFollowSystemKeepsStoredSystemChoice)
@@ -219,13 +219,13 @@ TEST_F(LanguageFixture, StringDecodingNeverFails)
         QuorLanguage expected;
     };
     const Case cases[] = {
-        {QJsonValue(QStringLiteral("pt-BR")), QuorLanguage::ptBR},
-        {QJsonValue(QStringLiteral("  zh-hant ")), QuorLanguage::zhHant},
-        {QJsonValue(QStringLiteral("System")), QuorLanguage::fr},
-        {QJsonValue(QStringLiteral("")), QuorLanguage::fr},
-        {QJsonValue(QStringLiteral("klingon")), QuorLanguage::fr},
-        {QJsonValue(12), QuorLanguage::fr},
-        {QJsonValue(QJsonValue::Null), QuorLanguage::fr},
+        { QJsonValue(QStringLiteral("pt-BR")), QuorLanguage::ptBR },
+        { QJsonValue(QStringLiteral("  zh-hant ")), QuorLanguage::zhHant },
+        { QJsonValue(QStringLiteral("System")), QuorLanguage::fr },
+        { QJsonValue(QStringLiteral("")), QuorLanguage::fr },
+        { QJsonValue(QStringLiteral("klingon")), QuorLanguage::fr },
+        { QJsonValue(12), QuorLanguage::fr },
+        { QJsonValue(QJsonValue::Null), QuorLanguage::fr },
     };
     for (const auto &c : cases)
         EXPECT_EQ(QuorLanguage::fromJson(c.json), c.expected);
@@ -245,11 +245,11 @@ TEST_F(LanguageFixture, QuorTextResolutionOrder)
     EXPECT_EQ(quorText(en, tr, QuorLanguage::ptPT), en);
 
     QuorLocalizationStore::shared().replaceCustomOverrides({
-        {QStringLiteral("Close"), QStringLiteral("Shut")},
-        {QStringLiteral("close.key"), QStringLiteral("Shut by key")},
-        {QStringLiteral("Empty"), QString()},
+        { QStringLiteral("Close"), QStringLiteral("Shut") },
+        { QStringLiteral("close.key"), QStringLiteral("Shut by key") },
+        { QStringLiteral("Empty"), QString() },
     });
-    for (QuorLanguage language : {QuorLanguage::en, QuorLanguage::tr, QuorLanguage::de})
+    for (QuorLanguage language : { QuorLanguage::en, QuorLanguage::tr, QuorLanguage::de })
         EXPECT_EQ(quorText(en, tr, language), u"Shut");
     EXPECT_EQ(quorText(en, tr, QStringLiteral("close.key"), QuorLanguage::tr), u"Shut by key");
     EXPECT_EQ(quorText(en, tr, QStringLiteral("missing.key"), QuorLanguage::tr), u"Shut");

@@ -1,6 +1,6 @@
-#include "CapturedWarnings.h"
 #include "kit/localization/QuorLocalizationStore.h"
 
+#include "CapturedWarnings.h"
 #include "kit/localization/QuorLocalizationPack.h"
 #include "kit/localization/QuorLocalizationPackFile.h"
 #include "kit/localization/QuorText.h"
@@ -35,7 +35,7 @@ QByteArray fixture(const QString &name)
 
 QByteArray packJson(const Texts &strings, const Texts &templates = {})
 {
-    return quorLocalizationPackToJson({ .code = u"de"_qs, .strings = strings, .templates = templates });
+    return quorLocalizationPackToJson({ .code = QStringLiteral("de"), .strings = strings, .templates = templates });
 }
 
 QByteArray flatJson(const Texts &texts)
@@ -57,7 +57,7 @@ QByteArray rawLzfse(const QByteArray &data)
 // A stream that inflates to more than a pack may be: the repetitive fixture's one block, again and again.
 QByteArray lzfseBomb()
 {
-    const QByteArray repetitive = fixture(u"repetitive.lzfse"_qs);
+    const QByteArray repetitive = fixture(QStringLiteral("repetitive.lzfse"));
     const QByteArray block = repetitive.first(repetitive.size() - 4);
     const qsizetype copies = QuorLocalizationPackFile::maximumBytes / 344000 + 1;
     return block.repeated(copies) + "bvx$";
@@ -71,9 +71,9 @@ protected:
 
     QuorLocalizationLocations locations() const
     {
-        return { .applicationSupportDirectory = path(u"support"_qs),
-            .resourceDirectory = path(u"app/share/swivra/Localizations"_qs),
-            .developmentDirectory = path(u"source/kit/Resources/Localizations"_qs) };
+        return { .applicationSupportDirectory = path(QStringLiteral("support")),
+            .resourceDirectory = path(QStringLiteral("app/share/swivra/Localizations")),
+            .developmentDirectory = path(QStringLiteral("source/kit/Resources/Localizations")) };
     }
 
     void write(const QString &file, const QByteArray &bytes) const
@@ -85,25 +85,25 @@ protected:
     }
 
     QTemporaryDir root;
-    const QString registered = path(u"registered"_qs);
-    const QString custom = path(u"support/Calderra/Localizations/Custom"_qs);
-    const QString resources = path(u"app/share/swivra/Localizations"_qs);
-    const QString sharedSuite = path(u"support/Calderra/Localizations"_qs);
-    const QString development = path(u"source/kit/Resources/Localizations"_qs);
+    const QString registered = path(QStringLiteral("registered"));
+    const QString custom = path(QStringLiteral("support/Calderra/Localizations/Custom"));
+    const QString resources = path(QStringLiteral("app/share/swivra/Localizations"));
+    const QString sharedSuite = path(QStringLiteral("support/Calderra/Localizations"));
+    const QString development = path(QStringLiteral("source/kit/Resources/Localizations"));
 };
 
 QString german(QuorLocalizationStore &store, const QString &en)
 {
-    return store.resolve(std::nullopt, en, u"TR"_qs, QuorLanguage::de);
+    return store.resolve(std::nullopt, en, QStringLiteral("TR"), QuorLanguage::de);
 }
 
 TEST_F(PackFolders, FolderPriority)
 {
     const QStringList folders { registered, custom, resources, sharedSuite, development };
     for (int level = 0; level < folders.size(); ++level) {
-        write(folders[level] + u"/de.json"_qs,
-            packJson(
-                { { u"Level"_qs, u"level %1"_qs.arg(level) }, { u"Only %1"_qs.arg(level), u"nur %1"_qs.arg(level) } }));
+        write(folders[level] + QStringLiteral("/de.json"),
+            packJson({ { QStringLiteral("Level"), QStringLiteral("level %1").arg(level) },
+                { QStringLiteral("Only %1").arg(level), QStringLiteral("nur %1").arg(level) } }));
     }
     QuorLocalizationStore store({ registered }, locations());
     EXPECT_EQ(store.candidateDirectories(), folders);
@@ -113,39 +113,42 @@ TEST_F(PackFolders, FolderPriority)
     for (int top = 0; top < folders.size(); ++top) {
         SCOPED_TRACE(folders[top].toStdString());
         store.reloadCatalogs();
-        EXPECT_EQ(german(store, u"Level"_qs), u"level %1"_qs.arg(top));
+        EXPECT_EQ(german(store, QStringLiteral("Level")), QStringLiteral("level %1").arg(top));
         for (int level = 0; level < folders.size(); ++level) {
-            const QString only = u"Only %1"_qs.arg(level);
-            EXPECT_EQ(german(store, only), level >= top ? u"nur %1"_qs.arg(level) : only);
+            const QString only = QStringLiteral("Only %1").arg(level);
+            EXPECT_EQ(german(store, only), level >= top ? QStringLiteral("nur %1").arg(level) : only);
         }
-        QFile::remove(folders[top] + u"/de.json"_qs);
+        QFile::remove(folders[top] + QStringLiteral("/de.json"));
     }
 }
 
 TEST_F(PackFolders, RegisteredFoldersComeFirstInReverseOrderOfRegistration)
 {
-    const QString early = path(u"early"_qs);
-    const QString late = path(u"late"_qs);
-    write(early + u"/de.json"_qs, flatJson({ { u"Close"_qs, u"early"_qs } }));
-    write(late + u"/de.json"_qs, flatJson({ { u"Close"_qs, u"late"_qs } }));
-    write(resources + u"/de.json"_qs, flatJson({ { u"Close"_qs, u"bundle"_qs }, { u"Open"_qs, u"Öffnen"_qs } }));
+    const QString early = path(QStringLiteral("early"));
+    const QString late = path(QStringLiteral("late"));
+    write(early + QStringLiteral("/de.json"), flatJson({ { QStringLiteral("Close"), QStringLiteral("early") } }));
+    write(late + QStringLiteral("/de.json"), flatJson({ { QStringLiteral("Close"), QStringLiteral("late") } }));
+    write(resources + QStringLiteral("/de.json"),
+        flatJson({ { QStringLiteral("Close"), QStringLiteral("bundle") },
+            { QStringLiteral("Open"), QStringLiteral("Öffnen") } }));
 
     QuorLocalizationStore store({}, locations());
-    EXPECT_EQ(german(store, u"Close"_qs), u"bundle");
+    EXPECT_EQ(german(store, QStringLiteral("Close")), u"bundle");
     store.registerSearchDirectory(early);
-    EXPECT_EQ(german(store, u"Close"_qs), u"early"); // registering forgets the cached catalog
+    EXPECT_EQ(german(store, QStringLiteral("Close")), u"early"); // registering forgets the cached catalog
     store.registerSearchDirectory(late);
     store.registerSearchDirectory(early + u'/'); // already there: it keeps its place
     EXPECT_EQ(store.extraSearchDirectories(), (QStringList { late, early }));
-    EXPECT_EQ(german(store, u"Close"_qs), u"late");
-    EXPECT_EQ(german(store, u"Open"_qs), u"Öffnen");
+    EXPECT_EQ(german(store, QStringLiteral("Close")), u"late");
+    EXPECT_EQ(german(store, QStringLiteral("Open")), u"Öffnen");
     store.unregisterSearchDirectory(late);
-    EXPECT_EQ(german(store, u"Close"_qs), u"early");
+    EXPECT_EQ(german(store, QStringLiteral("Close")), u"early");
 }
 
 TEST_F(PackFolders, CompressedPackBeforePlainInOneFolder)
 {
-    const QByteArray plain = flatJson({ { u"Close"_qs, u"plain"_qs }, { u"Plain only"_qs, u"nur plain"_qs } });
+    const QByteArray plain = flatJson({ { QStringLiteral("Close"), QStringLiteral("plain") },
+        { QStringLiteral("Plain only"), QStringLiteral("nur plain") } });
     struct Case
     {
         const char *name;
@@ -154,32 +157,35 @@ TEST_F(PackFolders, CompressedPackBeforePlainInOneFolder)
         QString plainOnly;
     };
     const Case cases[] = {
-        { "usable compressed pack", rawLzfse(packJson({ { u"Close"_qs, u"compressed"_qs } })), u"compressed"_qs,
-            u"Plain only"_qs },
-        { "compressed flat object", rawLzfse(flatJson({ { u"Close"_qs, u"compressed"_qs } })), u"compressed"_qs,
-            u"Plain only"_qs },
-        { "not LZFSE", QByteArray("{\"Close\": \"not compressed\"}"), u"plain"_qs, u"nur plain"_qs },
-        { "cut short", fixture(u"pack-small.lzfse"_qs).first(200), u"plain"_qs, u"nur plain"_qs },
-        { "not JSON inside", rawLzfse("Close = compressed"), u"plain"_qs, u"nur plain"_qs },
-        { "pack without texts", rawLzfse("{\"code\": \"de\", \"isRTL\": false}"), u"plain"_qs, u"nur plain"_qs },
-        { "no compressed file", std::nullopt, u"plain"_qs, u"nur plain"_qs },
+        { "usable compressed pack", rawLzfse(packJson({ { QStringLiteral("Close"), QStringLiteral("compressed") } })),
+            QStringLiteral("compressed"), QStringLiteral("Plain only") },
+        { "compressed flat object", rawLzfse(flatJson({ { QStringLiteral("Close"), QStringLiteral("compressed") } })),
+            QStringLiteral("compressed"), QStringLiteral("Plain only") },
+        { "not LZFSE", QByteArray("{\"Close\": \"not compressed\"}"), QStringLiteral("plain"),
+            QStringLiteral("nur plain") },
+        { "cut short", fixture(QStringLiteral("pack-small.lzfse")).first(200), QStringLiteral("plain"),
+            QStringLiteral("nur plain") },
+        { "not JSON inside", rawLzfse("Close = compressed"), QStringLiteral("plain"), QStringLiteral("nur plain") },
+        { "pack without texts", rawLzfse("{\"code\": \"de\", \"isRTL\": false}"), QStringLiteral("plain"),
+            QStringLiteral("nur plain") },
+        { "no compressed file", std::nullopt, QStringLiteral("plain"), QStringLiteral("nur plain") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(registered + u"/de.json.lzfse"_qs);
+        QFile::remove(registered + QStringLiteral("/de.json.lzfse"));
         if (c.compressed)
-            write(registered + u"/de.json.lzfse"_qs, *c.compressed);
-        write(registered + u"/de.json"_qs, plain);
+            write(registered + QStringLiteral("/de.json.lzfse"), *c.compressed);
+        write(registered + QStringLiteral("/de.json"), plain);
         QuorLocalizationStore store({ registered }, locations());
-        EXPECT_EQ(german(store, u"Close"_qs), c.close);
-        EXPECT_EQ(german(store, u"Plain only"_qs), c.plainOnly);
+        EXPECT_EQ(german(store, QStringLiteral("Close")), c.close);
+        EXPECT_EQ(german(store, QStringLiteral("Plain only")), c.plainOnly);
     }
 }
 
 TEST_F(PackFolders, CompressedFixturePackWithTemplates)
 {
-    write(registered + u"/de.json.lzfse"_qs, fixture(u"pack-small.lzfse"_qs));
-    write(resources + u"/de.json.lzfse"_qs, fixture(u"pack-large.lzfse"_qs));
+    write(registered + QStringLiteral("/de.json.lzfse"), fixture(QStringLiteral("pack-small.lzfse")));
+    write(resources + QStringLiteral("/de.json.lzfse"), fixture(QStringLiteral("pack-large.lzfse")));
     QuorLocalizationStore store({ registered }, locations());
     struct Case
     {
@@ -187,12 +193,12 @@ TEST_F(PackFolders, CompressedFixturePackWithTemplates)
         QString expected;
     };
     const Case cases[] = {
-        { u"Text 0"_qs, u"alle öffnen Tastatur Anwendung"_qs },
-        { u"12 files selected"_qs, u"12 Dateien ausgewählt"_qs },
-        { u" files selected"_qs, u" files selected"_qs },
-        { u"Delete 3 of 10?"_qs, u"3 von 10 löschen?"_qs },
-        { u"Pattern 4 cats and dogs"_qs, u"Muster 4 dogs und cats"_qs },
-        { u"Not translated"_qs, u"Not translated"_qs },
+        { QStringLiteral("Text 0"), QStringLiteral("alle öffnen Tastatur Anwendung") },
+        { QStringLiteral("12 files selected"), QStringLiteral("12 Dateien ausgewählt") },
+        { QStringLiteral(" files selected"), QStringLiteral(" files selected") },
+        { QStringLiteral("Delete 3 of 10?"), QStringLiteral("3 von 10 löschen?") },
+        { QStringLiteral("Pattern 4 cats and dogs"), QStringLiteral("Muster 4 dogs und cats") },
+        { QStringLiteral("Not translated"), QStringLiteral("Not translated") },
     };
     for (const auto &c : cases)
         EXPECT_EQ(german(store, c.en), c.expected) << c.en.toStdString();
@@ -210,42 +216,44 @@ TEST_F(PackFolders, BrokenPacksAreSkipped)
     };
     const Case cases[] = {
         { "missing", [](const QString &) {} },
-        { "a folder in its place", [](const QString &folder) { QDir().mkpath(folder + u"/de.json"_qs); } },
+        { "a folder in its place", [](const QString &folder) { QDir().mkpath(folder + QStringLiteral("/de.json")); } },
         { "a named pipe",
             [](const QString &folder) {
                 QDir().mkpath(folder);
-                ASSERT_EQ(::mkfifo(QFile::encodeName(folder + u"/de.json"_qs).constData(), 0600), 0);
+                ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/de.json")).constData(), 0600), 0);
             } },
         { "a dangling link",
             [](const QString &folder) {
                 QDir().mkpath(folder);
-                QFile::link(folder + u"/nowhere.json"_qs, folder + u"/de.json"_qs);
+                QFile::link(folder + QStringLiteral("/nowhere.json"), folder + QStringLiteral("/de.json"));
             } },
-        { "badly compressed", file(u"de.json.lzfse"_qs, "bvx2 not really") },
-        { "malformed JSON", file(u"de.json"_qs, "{\"Close\": ") },
-        { "JSON array", file(u"de.json"_qs, "[\"Close\", \"Schließen\"]") },
-        { "texts that are not strings", file(u"de.json"_qs, "{\"Close\": 5}") },
-        { "pack strings that are not strings", file(u"de.json"_qs, "{\"strings\": {\"Close\": null}}") },
+        { "badly compressed", file(QStringLiteral("de.json.lzfse"), "bvx2 not really") },
+        { "malformed JSON", file(QStringLiteral("de.json"), "{\"Close\": ") },
+        { "JSON array", file(QStringLiteral("de.json"), "[\"Close\", \"Schließen\"]") },
+        { "texts that are not strings", file(QStringLiteral("de.json"), "{\"Close\": 5}") },
+        { "pack strings that are not strings", file(QStringLiteral("de.json"), "{\"strings\": {\"Close\": null}}") },
         { "not UTF-8",
-            file(u"de.json"_qs,
+            file(QStringLiteral("de.json"),
                 "{\"Close\": \"Schlie\xdf"
                 "en\"}") },
-        { "decompresses beyond the limit", file(u"de.json.lzfse"_qs, lzfseBomb()) },
+        { "decompresses beyond the limit", file(QStringLiteral("de.json.lzfse"), lzfseBomb()) },
         { "larger than the limit",
             [this](const QString &folder) {
-                write(folder + u"/de.json"_qs, flatJson({ { u"Close"_qs, u"huge"_qs } }));
-                QFile huge(folder + u"/de.json"_qs);
+                write(folder + QStringLiteral("/de.json"),
+                    flatJson({ { QStringLiteral("Close"), QStringLiteral("huge") } }));
+                QFile huge(folder + QStringLiteral("/de.json"));
                 ASSERT_TRUE(huge.resize(QuorLocalizationPackFile::maximumBytes + 1)); // sparse
             } },
     };
-    write(sharedSuite + u"/de.json"_qs, flatJson({ { u"Other"_qs, u"Andere"_qs } }));
+    write(
+        sharedSuite + QStringLiteral("/de.json"), flatJson({ { QStringLiteral("Other"), QStringLiteral("Andere") } }));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = path(u"broken/"_qs + QString::fromLatin1(c.name));
+        const QString folder = path(QStringLiteral("broken/") + QString::fromLatin1(c.name));
         c.make(folder);
         QuorLocalizationStore store({ folder }, locations());
-        EXPECT_EQ(german(store, u"Close"_qs), u"Close");
-        EXPECT_EQ(german(store, u"Other"_qs), u"Andere"); // the folders below still count
+        EXPECT_EQ(german(store, QStringLiteral("Close")), u"Close");
+        EXPECT_EQ(german(store, QStringLiteral("Other")), u"Andere"); // the folders below still count
     }
 }
 
@@ -266,19 +274,21 @@ TEST_F(PackFolders, OversizedPacksAreRefusedAndLogged)
         QByteArray bytes;
     };
     const Case cases[] = {
-        { "plain", u"de.json"_qs, bigPack },
-        { "compressed", u"de.json.lzfse"_qs, rawLzfse(bigPack) },
+        { "plain", QStringLiteral("de.json"), bigPack },
+        { "compressed", QStringLiteral("de.json.lzfse"), rawLzfse(bigPack) },
     };
-    write(sharedSuite + u"/de.json"_qs, flatJson({ { u"Other"_qs, u"Andere"_qs } }));
+    write(
+        sharedSuite + QStringLiteral("/de.json"), flatJson({ { QStringLiteral("Other"), QStringLiteral("Andere") } }));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = path(u"big/"_qs + QString::fromLatin1(c.name));
+        const QString folder = path(QStringLiteral("big/") + QString::fromLatin1(c.name));
         write(folder + u'/' + c.file, c.bytes);
         CapturedWarnings warnings("quor.localization.packs");
         QuorLocalizationStore store({ folder }, locations());
-        EXPECT_EQ(german(store, u"Close"_qs), u"Close");
-        EXPECT_EQ(german(store, u"Other"_qs), u"Andere");
-        EXPECT_TRUE(warnings.joined().contains(folder + u'/' + c.file + u" refused"_qs)) << warnings.joined().toStdString();
+        EXPECT_EQ(german(store, QStringLiteral("Close")), u"Close");
+        EXPECT_EQ(german(store, QStringLiteral("Other")), u"Andere");
+        EXPECT_TRUE(warnings.joined().contains(folder + u'/' + c.file + QStringLiteral(" refused")))
+            << warnings.joined().toStdString();
     }
 }
 
@@ -286,12 +296,14 @@ TEST_F(PackFolders, TemplatesPerPackAreBounded)
 {
     // Every template has its own bucket (a character of its own first), so only the count per
     // pack bounds them; patterns sort in the order of that character.
-    const auto start = [](qsizetype i) -> QString { return QString(QChar(char16_t(0x4E00 + i))) + u"x "_qs; };
+    const auto start
+        = [](qsizetype i) -> QString { return QString(QChar(char16_t(0x4E00 + i))) + QStringLiteral("x "); };
     Texts templates;
     const qsizetype many = QuorLocalizationPackFile::maximumTemplates + 50;
     for (qsizetype i = 0; i < many; ++i)
-        templates.insert(start(i) + u"{0}"_qs, u"Ü%1 {0}"_qs.arg(i));
-    write(registered + u"/de.json"_qs, packJson({ { u"Close"_qs, u"Schließen"_qs } }, templates));
+        templates.insert(start(i) + QStringLiteral("{0}"), QStringLiteral("Ü%1 {0}").arg(i));
+    write(registered + QStringLiteral("/de.json"),
+        packJson({ { QStringLiteral("Close"), QStringLiteral("Schließen") } }, templates));
     CapturedWarnings warnings("quor.localization.packs");
     QuorLocalizationStore store({ registered }, locations());
     struct Case
@@ -301,14 +313,14 @@ TEST_F(PackFolders, TemplatesPerPackAreBounded)
     };
     const qsizetype lastKept = QuorLocalizationPackFile::maximumTemplates - 1;
     const Case cases[] = {
-        { u"Close"_qs, u"Schließen"_qs },
-        { start(0) + u"y"_qs, u"Ü0 y"_qs },
-        { start(lastKept) + u"y"_qs, u"Ü%1 y"_qs.arg(lastKept) },
-        { start(lastKept + 1) + u"y"_qs, start(lastKept + 1) + u"y"_qs },
+        { QStringLiteral("Close"), QStringLiteral("Schließen") },
+        { start(0) + QStringLiteral("y"), QStringLiteral("Ü0 y") },
+        { start(lastKept) + QStringLiteral("y"), QStringLiteral("Ü%1 y").arg(lastKept) },
+        { start(lastKept + 1) + QStringLiteral("y"), start(lastKept + 1) + QStringLiteral("y") },
     };
     for (const auto &c : cases)
         EXPECT_EQ(german(store, c.en), c.expected) << c.en.toStdString();
-    EXPECT_TRUE(warnings.joined().contains(u"50 of its %1 templates refused"_qs.arg(many)))
+    EXPECT_TRUE(warnings.joined().contains(QStringLiteral("50 of its %1 templates refused").arg(many)))
         << warnings.joined().toStdString();
 }
 
@@ -316,19 +328,25 @@ TEST_F(PackFolders, UnreadablePackIsSkipped)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not stop the superuser from reading";
-    write(registered + u"/de.json"_qs, flatJson({ { u"Close"_qs, u"Schließen"_qs } }));
-    ::chmod(QFile::encodeName(registered + u"/de.json"_qs).constData(), 0);
+    write(registered + QStringLiteral("/de.json"),
+        flatJson({ { QStringLiteral("Close"), QStringLiteral("Schließen") } }));
+    ::chmod(QFile::encodeName(registered + QStringLiteral("/de.json")).constData(), 0);
     QuorLocalizationStore store({ registered }, locations());
-    EXPECT_EQ(german(store, u"Close"_qs), u"Close");
+    EXPECT_EQ(german(store, QStringLiteral("Close")), u"Close");
 }
 
 TEST_F(PackFolders, FallbackParents)
 {
-    write(registered + u"/pt-PT.json"_qs, flatJson({ { u"Close"_qs, u"Fechar (PT)"_qs }, { u"Empty"_qs, QString() } }));
-    write(registered + u"/pt-BR.json"_qs,
-        packJson({ { u"Close"_qs, u"Fechar"_qs }, { u"Cancel"_qs, u"Cancelar"_qs }, { u"Empty"_qs, u"Vazio"_qs } },
-            { { u"{0} files selected"_qs, u"{0} arquivos selecionados"_qs } }));
-    write(registered + u"/zh-Hans.json"_qs, flatJson({ { u"Close"_qs, u"关闭"_qs } }));
+    write(registered + QStringLiteral("/pt-PT.json"),
+        flatJson(
+            { { QStringLiteral("Close"), QStringLiteral("Fechar (PT)") }, { QStringLiteral("Empty"), QString() } }));
+    write(registered + QStringLiteral("/pt-BR.json"),
+        packJson({ { QStringLiteral("Close"), QStringLiteral("Fechar") },
+                     { QStringLiteral("Cancel"), QStringLiteral("Cancelar") },
+                     { QStringLiteral("Empty"), QStringLiteral("Vazio") } },
+            { { QStringLiteral("{0} files selected"), QStringLiteral("{0} arquivos selecionados") } }));
+    write(registered + QStringLiteral("/zh-Hans.json"),
+        flatJson({ { QStringLiteral("Close"), QStringLiteral("关闭") } }));
     QuorLocalizationStore store({ registered }, locations());
     struct Case
     {
@@ -337,68 +355,72 @@ TEST_F(PackFolders, FallbackParents)
         QString expected;
     };
     const Case cases[] = {
-        { QuorLanguage::ptPT, u"Close"_qs, u"Fechar (PT)"_qs },
-        { QuorLanguage::ptPT, u"Cancel"_qs, u"Cancelar"_qs },
-        { QuorLanguage::ptPT, u"Empty"_qs, u"Vazio"_qs },
-        { QuorLanguage::ptPT, u"3 files selected"_qs, u"3 arquivos selecionados"_qs },
-        { QuorLanguage::ptPT, u"Missing"_qs, u"Missing"_qs },
-        { QuorLanguage::ptBR, u"Close"_qs, u"Fechar"_qs },
-        { QuorLanguage::zhHant, u"Close"_qs, u"关闭"_qs },
-        { QuorLanguage::zhHans, u"Close"_qs, u"关闭"_qs },
-        { QuorLanguage::de, u"Close"_qs, u"Close"_qs },
-        { QuorLanguage::tr, u"Close"_qs, u"Kapat"_qs },
+        { QuorLanguage::ptPT, QStringLiteral("Close"), QStringLiteral("Fechar (PT)") },
+        { QuorLanguage::ptPT, QStringLiteral("Cancel"), QStringLiteral("Cancelar") },
+        { QuorLanguage::ptPT, QStringLiteral("Empty"), QStringLiteral("Vazio") },
+        { QuorLanguage::ptPT, QStringLiteral("3 files selected"), QStringLiteral("3 arquivos selecionados") },
+        { QuorLanguage::ptPT, QStringLiteral("Missing"), QStringLiteral("Missing") },
+        { QuorLanguage::ptBR, QStringLiteral("Close"), QStringLiteral("Fechar") },
+        { QuorLanguage::zhHant, QStringLiteral("Close"), QStringLiteral("关闭") },
+        { QuorLanguage::zhHans, QStringLiteral("Close"), QStringLiteral("关闭") },
+        { QuorLanguage::de, QStringLiteral("Close"), QStringLiteral("Close") },
+        { QuorLanguage::tr, QStringLiteral("Close"), QStringLiteral("Kapat") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language.rawValue().toStdString() + ' ' + c.en.toStdString());
-        EXPECT_EQ(store.resolve(std::nullopt, c.en, u"Kapat"_qs, c.language), c.expected);
+        EXPECT_EQ(store.resolve(std::nullopt, c.en, QStringLiteral("Kapat"), c.language), c.expected);
     }
     // A pt-BR text never falls back to pt-PT.
-    EXPECT_EQ(store.resolve(std::nullopt, u"Only PT"_qs, QString(), QuorLanguage::ptBR), u"Only PT");
+    EXPECT_EQ(store.resolve(std::nullopt, QStringLiteral("Only PT"), QString(), QuorLanguage::ptBR), u"Only PT");
 }
 
 TEST_F(PackFolders, EmptyTranslationsAreAbsentAtEveryLevel)
 {
-    write(registered + u"/de.json"_qs,
-        packJson({ { u"Close"_qs, QString() }, { u"Open"_qs, u"Öffnen"_qs } }, { { u"Delete {0}"_qs, QString() } }));
-    write(sharedSuite + u"/de.json"_qs,
-        packJson({ { u"Close"_qs, u"Schließen"_qs } }, { { u"Delete {0}"_qs, u"{0} löschen"_qs } }));
+    write(registered + QStringLiteral("/de.json"),
+        packJson({ { QStringLiteral("Close"), QString() }, { QStringLiteral("Open"), QStringLiteral("Öffnen") } },
+            { { QStringLiteral("Delete {0}"), QString() } }));
+    write(sharedSuite + QStringLiteral("/de.json"),
+        packJson({ { QStringLiteral("Close"), QStringLiteral("Schließen") } },
+            { { QStringLiteral("Delete {0}"), QStringLiteral("{0} löschen") } }));
     QuorLocalizationStore store({ registered }, locations());
-    store.replaceCustomOverrides({ { u"Open"_qs, QString() }, { u"open.key"_qs, QString() } });
-    EXPECT_EQ(german(store, u"Close"_qs), u"Schließen");
-    EXPECT_EQ(german(store, u"Delete mail"_qs), u"mail löschen");
-    EXPECT_EQ(store.resolve(u"open.key"_qs, u"Open"_qs, u"Aç"_qs, QuorLanguage::de), u"Öffnen");
-    EXPECT_EQ(store.resolve(u"open.key"_qs, u"Open"_qs, u"Aç"_qs, QuorLanguage::tr), u"Aç");
+    store.replaceCustomOverrides({ { QStringLiteral("Open"), QString() }, { QStringLiteral("open.key"), QString() } });
+    EXPECT_EQ(german(store, QStringLiteral("Close")), u"Schließen");
+    EXPECT_EQ(german(store, QStringLiteral("Delete mail")), u"mail löschen");
+    EXPECT_EQ(store.resolve(QStringLiteral("open.key"), QStringLiteral("Open"), QStringLiteral("Aç"), QuorLanguage::de),
+        u"Öffnen");
+    EXPECT_EQ(store.resolve(QStringLiteral("open.key"), QStringLiteral("Open"), QStringLiteral("Aç"), QuorLanguage::tr),
+        u"Aç");
 }
 
 TEST_F(PackFolders, CatalogsAreCachedUntilReloaded)
 {
-    write(registered + u"/de.json"_qs, flatJson({ { u"Close"_qs, u"first"_qs } }));
+    write(registered + QStringLiteral("/de.json"), flatJson({ { QStringLiteral("Close"), QStringLiteral("first") } }));
     QuorLocalizationStore store({ registered }, locations());
-    EXPECT_EQ(german(store, u"Close"_qs), u"first");
+    EXPECT_EQ(german(store, QStringLiteral("Close")), u"first");
     EXPECT_EQ(store.catalog(QuorLanguage::de), store.catalog(QuorLanguage::de));
 
     // A language without packs is searched once: its empty catalog is cached too.
     EXPECT_EQ(store.catalog(QuorLanguage::fr), LoadedLanguageCatalog::empty());
-    write(registered + u"/de.json"_qs, flatJson({ { u"Close"_qs, u"second"_qs } }));
-    write(registered + u"/fr.json"_qs, flatJson({ { u"Close"_qs, u"Fermer"_qs } }));
-    EXPECT_EQ(german(store, u"Close"_qs), u"first");
-    EXPECT_EQ(store.resolve(std::nullopt, u"Close"_qs, QString(), QuorLanguage::fr), u"Close");
+    write(registered + QStringLiteral("/de.json"), flatJson({ { QStringLiteral("Close"), QStringLiteral("second") } }));
+    write(registered + QStringLiteral("/fr.json"), flatJson({ { QStringLiteral("Close"), QStringLiteral("Fermer") } }));
+    EXPECT_EQ(german(store, QStringLiteral("Close")), u"first");
+    EXPECT_EQ(store.resolve(std::nullopt, QStringLiteral("Close"), QString(), QuorLanguage::fr), u"Close");
 
     store.reloadCatalogs();
-    EXPECT_EQ(german(store, u"Close"_qs), u"second");
-    EXPECT_EQ(store.resolve(std::nullopt, u"Close"_qs, QString(), QuorLanguage::fr), u"Fermer");
+    EXPECT_EQ(german(store, QStringLiteral("Close")), u"second");
+    EXPECT_EQ(store.resolve(std::nullopt, QStringLiteral("Close"), QString(), QuorLanguage::fr), u"Fermer");
 
     // Preloading fills the cache; English and Turkish have no catalog to load.
-    QFile::remove(registered + u"/fr.json"_qs);
+    QFile::remove(registered + QStringLiteral("/fr.json"));
     store.reloadCatalogs();
     store.preloadIfNeeded(QuorLanguage::fr);
-    write(registered + u"/fr.json"_qs, flatJson({ { u"Close"_qs, u"Fermer"_qs } }));
-    EXPECT_EQ(store.resolve(std::nullopt, u"Close"_qs, QString(), QuorLanguage::fr), u"Close");
+    write(registered + QStringLiteral("/fr.json"), flatJson({ { QStringLiteral("Close"), QStringLiteral("Fermer") } }));
+    EXPECT_EQ(store.resolve(std::nullopt, QStringLiteral("Close"), QString(), QuorLanguage::fr), u"Close");
 }
 
 TEST_F(PackFolders, LoadJSONPack)
 {
-    const Texts before { { u"Close"_qs, u"Shut"_qs } };
+    const Texts before { { QStringLiteral("Close"), QStringLiteral("Shut") } };
     using Kind = QuorLocalizationPackError::Kind;
     struct Failure
     {
@@ -408,16 +430,17 @@ TEST_F(PackFolders, LoadJSONPack)
         Kind kind;
     };
     const Failure failures[] = {
-        { "missing file", u"missing.json"_qs, std::nullopt, Kind::fileRead },
-        { "a folder", u"folder.json"_qs, std::nullopt, Kind::fileRead },
-        { "not LZFSE", u"bad.json.lzfse"_qs, QByteArray("{\"Close\": \"Zu\"}"), Kind::lzfseDecompression },
-        { "decompresses beyond the limit", u"bomb.lzfse"_qs, lzfseBomb(), Kind::lzfseDecompression },
-        { "malformed JSON", u"bad.json"_qs, QByteArray("{\"Close\": "), Kind::jsonDecoding },
-        { "compressed malformed JSON", u"bad.lzfse"_qs, rawLzfse("{\"Close\": "), Kind::jsonDecoding },
-        { "JSON array", u"array.json"_qs, QByteArray("[]"), Kind::jsonDecoding },
-        { "neither texts nor a pack", u"mixed.json"_qs, QByteArray("{\"strings\": 5}"), Kind::jsonDecoding },
+        { "missing file", QStringLiteral("missing.json"), std::nullopt, Kind::fileRead },
+        { "a folder", QStringLiteral("folder.json"), std::nullopt, Kind::fileRead },
+        { "not LZFSE", QStringLiteral("bad.json.lzfse"), QByteArray("{\"Close\": \"Zu\"}"), Kind::lzfseDecompression },
+        { "decompresses beyond the limit", QStringLiteral("bomb.lzfse"), lzfseBomb(), Kind::lzfseDecompression },
+        { "malformed JSON", QStringLiteral("bad.json"), QByteArray("{\"Close\": "), Kind::jsonDecoding },
+        { "compressed malformed JSON", QStringLiteral("bad.lzfse"), rawLzfse("{\"Close\": "), Kind::jsonDecoding },
+        { "JSON array", QStringLiteral("array.json"), QByteArray("[]"), Kind::jsonDecoding },
+        { "neither texts nor a pack", QStringLiteral("mixed.json"), QByteArray("{\"strings\": 5}"),
+            Kind::jsonDecoding },
     };
-    QDir().mkpath(path(u"folder.json"_qs));
+    QDir().mkpath(path(QStringLiteral("folder.json")));
     QuorLocalizationStore store({}, locations());
     for (const auto &c : failures) {
         SCOPED_TRACE(c.name);
@@ -441,14 +464,16 @@ TEST_F(PackFolders, LoadJSONPack)
         Texts expected;
     };
     const Success successes[] = {
-        { "flat texts replace, never merge", u"flat.json"_qs,
-            flatJson({ { u"Open"_qs, u"Auf"_qs }, { u"Blank"_qs, QString() } }),
-            { { u"Open"_qs, u"Auf"_qs }, { u"Blank"_qs, QString() } } },
-        { "a pack's strings, without its templates", u"pack.json"_qs,
-            packJson({ { u"Open"_qs, u"Auf"_qs } }, { { u"Delete {0}"_qs, u"{0} weg"_qs } }),
-            { { u"Open"_qs, u"Auf"_qs } } },
-        { "compressed, extension in any case", u"pack.JSON.LZFSE"_qs, rawLzfse(flatJson({ { u"Open"_qs, u"Auf"_qs } })),
-            { { u"Open"_qs, u"Auf"_qs } } },
+        { "flat texts replace, never merge", QStringLiteral("flat.json"),
+            flatJson({ { QStringLiteral("Open"), QStringLiteral("Auf") }, { QStringLiteral("Blank"), QString() } }),
+            { { QStringLiteral("Open"), QStringLiteral("Auf") }, { QStringLiteral("Blank"), QString() } } },
+        { "a pack's strings, without its templates", QStringLiteral("pack.json"),
+            packJson({ { QStringLiteral("Open"), QStringLiteral("Auf") } },
+                { { QStringLiteral("Delete {0}"), QStringLiteral("{0} weg") } }),
+            { { QStringLiteral("Open"), QStringLiteral("Auf") } } },
+        { "compressed, extension in any case", QStringLiteral("pack.JSON.LZFSE"),
+            rawLzfse(flatJson({ { QStringLiteral("Open"), QStringLiteral("Auf") } })),
+            { { QStringLiteral("Open"), QStringLiteral("Auf") } } },
     };
     for (const auto &c : successes) {
         SCOPED_TRACE(c.name);
@@ -457,23 +482,26 @@ TEST_F(PackFolders, LoadJSONPack)
         ASSERT_TRUE(store.loadJSONPack(path(c.file)));
         EXPECT_EQ(store.customOverrides(), c.expected);
     }
-    EXPECT_EQ(store.resolve(std::nullopt, u"Open"_qs, u"Aç"_qs, QuorLanguage::tr), u"Auf");
-    EXPECT_EQ(store.resolve(std::nullopt, u"Close"_qs, u"Kapat"_qs, QuorLanguage::tr), u"Kapat");
+    EXPECT_EQ(store.resolve(std::nullopt, QStringLiteral("Open"), QStringLiteral("Aç"), QuorLanguage::tr), u"Auf");
+    EXPECT_EQ(
+        store.resolve(std::nullopt, QStringLiteral("Close"), QStringLiteral("Kapat"), QuorLanguage::tr), u"Kapat");
     store.clearCustomPack();
     EXPECT_TRUE(store.customOverrides().isEmpty());
 }
 
 TEST_F(PackFolders, ConcurrentLookupsWhileCatalogsAreDropped)
 {
-    write(registered + u"/de.json"_qs,
-        packJson({ { u"Close"_qs, u"Schließen"_qs } }, { { u"Delete {0}"_qs, u"{0} löschen"_qs } }));
+    write(registered + QStringLiteral("/de.json"),
+        packJson({ { QStringLiteral("Close"), QStringLiteral("Schließen") } },
+            { { QStringLiteral("Delete {0}"), QStringLiteral("{0} löschen") } }));
     QuorLocalizationStore store({ registered }, locations());
     std::atomic<int> wrong = 0;
     std::vector<std::thread> readers;
     for (int t = 0; t < 3; ++t) {
         readers.emplace_back([&store, &wrong] {
             for (int i = 0; i < 200; ++i) {
-                if (german(store, u"Close"_qs) != u"Schließen" || german(store, u"Delete it"_qs) != u"it löschen")
+                if (german(store, QStringLiteral("Close")) != u"Schließen"
+                    || german(store, QStringLiteral("Delete it")) != u"it löschen")
                     ++wrong;
             }
         });
@@ -489,12 +517,12 @@ TEST_F(PackFolders, ConcurrentLookupsWhileCatalogsAreDropped)
 
 TEST(QuorLocalizationPack, Coding)
 {
-    const QuorLocalizationPack pack { .code = u"de"_qs,
-        .nativeName = u"Deutsch"_qs,
-        .englishName = u"German"_qs,
+    const QuorLocalizationPack pack { .code = QStringLiteral("de"),
+        .nativeName = QStringLiteral("Deutsch"),
+        .englishName = QStringLiteral("German"),
         .isRTL = false,
-        .strings = { { u"Close"_qs, u"Schließen \"jetzt\""_qs } },
-        .templates = { { u"{0} files"_qs, u"{0} Dateien"_qs } } };
+        .strings = { { QStringLiteral("Close"), QStringLiteral("Schließen \"jetzt\"") } },
+        .templates = { { QStringLiteral("{0} files"), QStringLiteral("{0} Dateien") } } };
     const QByteArray json = quorLocalizationPackToJson(pack);
     QList<qsizetype> positions;
     for (const char *key :
@@ -548,15 +576,19 @@ protected:
 
 TEST_F(SharedStorePacks, QuorTextUsesPacks)
 {
-    write(registered + u"/de.json.lzfse"_qs, fixture(u"pack-small.lzfse"_qs));
-    write(registered + u"/pt-BR.json"_qs, flatJson({ { u"Close"_qs, u"Fechar"_qs } }));
+    write(registered + QStringLiteral("/de.json.lzfse"), fixture(QStringLiteral("pack-small.lzfse")));
+    write(registered + QStringLiteral("/pt-BR.json"),
+        flatJson({ { QStringLiteral("Close"), QStringLiteral("Fechar") } }));
     QuorLocalizationStore::shared().registerSearchDirectory(registered);
-    EXPECT_EQ(quorText(u"Text 1"_qs, u"Metin 1"_qs, QuorLanguage::de), u"minimiert wechseln schließen versteckt");
-    EXPECT_EQ(quorText(u"7 files selected"_qs, u"7 dosya seçildi"_qs, QuorLanguage::de), u"7 Dateien ausgewählt");
-    EXPECT_EQ(quorText(u"Text 1"_qs, u"Metin 1"_qs, QuorLanguage::tr), u"Metin 1");
-    EXPECT_EQ(quorText(u"Text 1"_qs, u"Metin 1"_qs, QuorLanguage::en), u"Text 1");
-    EXPECT_EQ(quorText(u"Close"_qs, u"Kapat"_qs, QuorLanguage::ptPT), u"Fechar");
-    EXPECT_EQ(quorText(u"Close"_qs, u"Kapat"_qs, u"close.key"_qs, QuorLanguage::ja), u"Close");
+    EXPECT_EQ(quorText(QStringLiteral("Text 1"), QStringLiteral("Metin 1"), QuorLanguage::de),
+        u"minimiert wechseln schließen versteckt");
+    EXPECT_EQ(quorText(QStringLiteral("7 files selected"), QStringLiteral("7 dosya seçildi"), QuorLanguage::de),
+        u"7 Dateien ausgewählt");
+    EXPECT_EQ(quorText(QStringLiteral("Text 1"), QStringLiteral("Metin 1"), QuorLanguage::tr), u"Metin 1");
+    EXPECT_EQ(quorText(QStringLiteral("Text 1"), QStringLiteral("Metin 1"), QuorLanguage::en), u"Text 1");
+    EXPECT_EQ(quorText(QStringLiteral("Close"), QStringLiteral("Kapat"), QuorLanguage::ptPT), u"Fechar");
+    EXPECT_EQ(quorText(QStringLiteral("Close"), QStringLiteral("Kapat"), QStringLiteral("close.key"), QuorLanguage::ja),
+        u"Close");
 }
 
 } // namespace

@@ -442,8 +442,13 @@ private:
 
 TEST_F(LoggerFixture, OnlyARegularFileIsWrittenOrReadBack)
 {
-    const QByteArray entryLine = QuorLogEntry { .id = "X", .timestamp = "t", .level = QuorLogLevel::error,
-        .category = "c", .message = "from the pipe", .version = "1", .build = "1" }
+    const QByteArray entryLine = QuorLogEntry { .id = "X",
+        .timestamp = "t",
+        .level = QuorLogLevel::error,
+        .category = "c",
+        .message = "from the pipe",
+        .version = "1",
+        .build = "1" }
                                      .toLine();
     struct Case
     {
@@ -451,7 +456,8 @@ TEST_F(LoggerFixture, OnlyARegularFileIsWrittenOrReadBack)
         std::function<void(const QString &path)> make;
     };
     const Case cases[] = {
-        { "a named pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); } },
+        { "a named pipe",
+            [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); } },
         { "a link to a device that never ends",
             [](const QString &path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); } },
         { "a link to a device that swallows everything",
@@ -476,8 +482,13 @@ TEST_F(LoggerFixture, OnlyARegularFileIsWrittenOrReadBack)
 TEST_F(LoggerFixture, ReadsBackOnlyTheEndOfAnOversizedFile)
 {
     const auto entry = [](const char *message) {
-        return QuorLogEntry { .id = "X", .timestamp = "t", .level = QuorLogLevel::info, .category = "c",
-            .message = QString::fromLatin1(message), .version = "1", .build = "1" }
+        return QuorLogEntry { .id = "X",
+            .timestamp = "t",
+            .level = QuorLogLevel::info,
+            .category = "c",
+            .message = QString::fromLatin1(message),
+            .version = "1",
+            .build = "1" }
             .toLine();
     };
     struct Case
@@ -526,7 +537,8 @@ TEST_F(LoggerFixture, TwoProcessesShareOneLog)
         auto writer = std::make_unique<QProcess>();
         writer->setProcessChannelMode(QProcess::ForwardedChannels);
         writer->start(QStringLiteral(SWIVRA_LOG_WRITER),
-            { directory, QString::fromLatin1(name), QString::number(perWriter), u"4096"_qs, QString::number(keptFiles) });
+            { directory, QString::fromLatin1(name), QString::number(perWriter), QStringLiteral("4096"),
+                QString::number(keptFiles) });
         writers.push_back(std::move(writer));
     }
     for (auto &writer : writers)
@@ -539,9 +551,9 @@ TEST_F(LoggerFixture, TwoProcessesShareOneLog)
         ASSERT_EQ(writer->exitCode(), 0);
     }
 
-    const QuorAppLogger reader({ .appName = "Two Writers", .directory = directory, .maxFileBytes = 4096,
-        .maxRotatedFiles = keptFiles });
-    const QStringList rotated = QDir(directory).entryList({ u"*.log.*"_qs }, QDir::Files);
+    const QuorAppLogger reader(
+        { .appName = "Two Writers", .directory = directory, .maxFileBytes = 4096, .maxRotatedFiles = keptFiles });
+    const QStringList rotated = QDir(directory).entryList({ QStringLiteral("*.log.*") }, QDir::Files);
     EXPECT_EQ(rotated.size(), keptFiles) << qPrintable(rotated.join(u' '));
     QStringList paths;
     for (int k = keptFiles; k >= 1; --k)

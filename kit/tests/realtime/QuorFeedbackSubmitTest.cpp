@@ -164,7 +164,8 @@ TEST_F(SubmitFixture, AnswersBeyondOneMegabyteFail)
 {
     using M = LocalHttpServer::Misbehaviour;
     const QByteArray receiptJson = R"({"reference_code":"FB-9"})";
-    const QByteArray largestAnswer = receiptJson + QByteArray(QuorFeedbackService::maxResponseBytes - receiptJson.size(), ' ');
+    const QByteArray largestAnswer
+        = receiptJson + QByteArray(QuorFeedbackService::maxResponseBytes - receiptJson.size(), ' ');
     struct Case
     {
         const char *name;

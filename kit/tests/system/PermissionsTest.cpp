@@ -1,9 +1,10 @@
+#include "platform/Permissions.h"
+
 #include "QtPrinters.h"
 #include "kit/system/QuorLaunchAtLogin.h"
 #include "kit/system/QuorPermissionCenter.h"
 #include "kit/system/QuorSystemPermissionKind.h"
 #include "platform/LoginItem.h"
-#include "platform/Permissions.h"
 #include "testing/FakeDesktopServices.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,8 @@ class FakeLoginItem final : public LoginItem
 {
 public:
     Status status() const override { return current; }
-    Outcome registerService() override { return change(u"register"_qs, Status::enabled); }
-    Outcome unregisterService() override { return change(u"unregister"_qs, Status::notRegistered); }
+    Outcome registerService() override { return change(QStringLiteral("register"), Status::enabled); }
+    Outcome unregisterService() override { return change(QStringLiteral("unregister"), Status::notRegistered); }
 
     Status current = Status::notRegistered;
     bool refuse = false;
@@ -51,7 +52,7 @@ private:
     {
         calls.push_back(call);
         if (refuse)
-            return Outcome::failure(u"Operation not permitted"_qs);
+            return Outcome::failure(QStringLiteral("Operation not permitted"));
         current = to;
         return Outcome::success();
     }
@@ -93,9 +94,9 @@ DesktopFacts factsWithPermissions()
     DesktopFacts facts;
     facts.hasPermissions = true;
     facts.permissionSettings = {
-        { DesktopFacts::accessibilityPermission, QUrl(u"settings://privacy/accessibility"_qs) },
-        { DesktopFacts::screenRecordingPermission, QUrl(u"settings://privacy/screen"_qs) },
-        { DesktopFacts::inputMonitoringPermission, QUrl(u"settings://privacy/keyboard"_qs) },
+        { DesktopFacts::accessibilityPermission, QUrl(QStringLiteral("settings://privacy/accessibility")) },
+        { DesktopFacts::screenRecordingPermission, QUrl(QStringLiteral("settings://privacy/screen")) },
+        { DesktopFacts::inputMonitoringPermission, QUrl(QStringLiteral("settings://privacy/keyboard")) },
     };
     return facts;
 }
@@ -136,8 +137,9 @@ TEST_F(PermissionCenterFixture, OpensTheSettingsTheDesktopDeclaresForTheKind)
     desktop.accepts = false;
     EXPECT_FALSE(permissionCenter.openSystemSettings(QuorSystemPermissionKind::accessibility));
     EXPECT_EQ(desktop.openedURLs,
-        (QList<QUrl> { QUrl(u"settings://privacy/screen"_qs), QUrl(u"settings://privacy/keyboard"_qs),
-            QUrl(u"settings://privacy/accessibility"_qs) }));
+        (QList<QUrl> { QUrl(QStringLiteral("settings://privacy/screen")),
+            QUrl(QStringLiteral("settings://privacy/keyboard")),
+            QUrl(QStringLiteral("settings://privacy/accessibility")) }));
 }
 
 TEST_F(PermissionCenterFixture, AKindWithoutDeclaredSettingsOpensNothing)
@@ -194,7 +196,8 @@ TEST(QuorLaunchAtLogin, SetEnabledRegistersOrUnregistersAndReportsRefusalAsFalse
     loginItem.refuse = true;
     EXPECT_FALSE(launchAtLogin.setEnabled(true));
     EXPECT_FALSE(launchAtLogin.isEnabled());
-    EXPECT_EQ(loginItem.calls, (QStringList { u"register"_qs, u"unregister"_qs, u"register"_qs }));
+    EXPECT_EQ(loginItem.calls,
+        (QStringList { QStringLiteral("register"), QStringLiteral("unregister"), QStringLiteral("register") }));
 }
 
 } // namespace

@@ -71,21 +71,21 @@ TEST(Utf8ChunkAssembler, ReportsValidTextAndCompletesCharactersCutByReads)
         QStringList expected;
     };
     const Case cases[] = {
-        { "ascii", { "hello\n" }, { u"hello\n"_qs } },
-        { "two-byte character cut", { "caf\xC3", "\xA9!" }, { u"caf"_qs, u"é!"_qs } },
-        { "three-byte character cut", { "\xE2\x82", "\xAC" }, { u"€"_qs } },
-        { "four-byte character byte by byte", { "\xF0", "\x9F", "\x98", "\x80" }, { u"😀"_qs } },
-        { "invalid byte skips its chunk only", { "ok\xFF", "fine" }, { u"fine"_qs } },
+        { "ascii", { "hello\n" }, { QStringLiteral("hello\n") } },
+        { "two-byte character cut", { "caf\xC3", "\xA9!" }, { QStringLiteral("caf"), QStringLiteral("é!") } },
+        { "three-byte character cut", { "\xE2\x82", "\xAC" }, { QStringLiteral("€") } },
+        { "four-byte character byte by byte", { "\xF0", "\x9F", "\x98", "\x80" }, { QStringLiteral("😀") } },
+        { "invalid byte skips its chunk only", { "ok\xFF", "fine" }, { QStringLiteral("fine") } },
         { "lone continuation byte", { "\x80" }, {} },
         { "overlong encoding", { "\xC0\xAF" }, {} },
         { "surrogate", { "\xED\xA0\x80" }, {} },
         { "beyond U+10FFFF", { "\xF4\x90\x80\x80" }, {} },
-        { "cut character never completed", { "a\xC3", "x" }, { u"a"_qs } },
-        { "cut character left at the end", { "abc\xF0\x9F" }, { u"abc"_qs } },
+        { "cut character never completed", { "a\xC3", "x" }, { QStringLiteral("a") } },
+        { "cut character left at the end", { "abc\xF0\x9F" }, { QStringLiteral("abc") } },
         { "byte order mark stays text",
             { "\xEF\xBB\xBF"
               "bom" },
-            { u"\uFEFFbom"_qs } },
+            { QStringLiteral("\uFEFFbom") } },
         { "NUL is text", { QByteArray("a\0b", 3) }, { QStringView(u"a\0b", 3).toString() } },
     };
     for (const auto &c : cases) {
@@ -103,8 +103,8 @@ TEST(Utf8ChunkAssembler, ReportsValidTextAndCompletesCharactersCutByReads)
 TEST(QuorProcessResult, StringsReplaceInvalidSequences)
 {
     const QuorProcessResult result { 0, QByteArray("ok \xFF"), QByteArray("caf\xC3\xA9") };
-    EXPECT_EQ(result.stdoutString(), u"ok \uFFFD"_qs);
-    EXPECT_EQ(result.stderrString(), u"café"_qs);
+    EXPECT_EQ(result.stdoutString(), QStringLiteral("ok \uFFFD"));
+    EXPECT_EQ(result.stderrString(), QStringLiteral("café"));
 }
 
 TEST(QuorProcessError, DescriptionsInEnglishAndTurkish)
@@ -116,15 +116,16 @@ TEST(QuorProcessError, DescriptionsInEnglishAndTurkish)
         const char16_t *tr;
     };
     const Case cases[] = {
-        { QuorProcessError::binaryNotFound(u"tccutil"_qs), u"Required executable 'tccutil' was not found.",
+        { QuorProcessError::binaryNotFound(QStringLiteral("tccutil")), u"Required executable 'tccutil' was not found.",
             u"Gerekli 'tccutil' aracı bulunamadı." },
         { QuorProcessError::nonZeroExit(1, {}), u"Process exited with code 1.", u"Process exited with code 1." },
-        { QuorProcessError::nonZeroExit(-3, u" \n\t"_qs), u"Process exited with code -3.",
+        { QuorProcessError::nonZeroExit(-3, QStringLiteral(" \n\t")), u"Process exited with code -3.",
             u"Process exited with code -3." },
-        { QuorProcessError::nonZeroExit(2, u"\n  tccutil: No such bundle identifier\n"_qs),
+        { QuorProcessError::nonZeroExit(2, QStringLiteral("\n  tccutil: No such bundle identifier\n")),
             u"tccutil: No such bundle identifier", u"tccutil: No such bundle identifier" },
         { QuorProcessError::cancelled(), u"Operation cancelled.", u"İşlem iptal edildi." },
-        { QuorProcessError::launchFailed(u"/usr/bin/tool"_qs, ENOENT, u"No such file or directory"_qs),
+        { QuorProcessError::launchFailed(
+              QStringLiteral("/usr/bin/tool"), ENOENT, QStringLiteral("No such file or directory")),
             u"Could not launch '/usr/bin/tool': No such file or directory.",
             u"'/usr/bin/tool' başlatılamadı: No such file or directory." },
     };
@@ -139,9 +140,9 @@ TEST(QuorProcessError, DescriptionFollowsTheCurrentLanguage)
 {
     const auto defaults = std::make_shared<MemoryUserDefaults>();
     const auto previous = QuorStandardDefaults::install(defaults);
-    defaults->setValue(QuorLanguage::defaultsKey, u"tr"_qs);
+    defaults->setValue(QuorLanguage::defaultsKey, QStringLiteral("tr"));
     EXPECT_EQ(QuorProcessError::cancelled().description(), u"İşlem iptal edildi.");
-    defaults->setValue(QuorLanguage::defaultsKey, u"en"_qs);
+    defaults->setValue(QuorLanguage::defaultsKey, QStringLiteral("en"));
     EXPECT_EQ(QuorProcessError::cancelled().description(), u"Operation cancelled.");
     QuorStandardDefaults::install(previous);
 }

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <future>
 #include <csignal>
 #include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <poll.h>
@@ -50,8 +50,8 @@ protected:
     QuorProcessRunner::Parameters shell(const QString &script, const QStringList &arguments = {})
     {
         QuorProcessRunner::Parameters parameters;
-        parameters.executable = u"/bin/sh"_qs;
-        parameters.arguments = QStringList { u"-c"_qs, script, u"sh"_qs } + arguments;
+        parameters.executable = QStringLiteral("/bin/sh");
+        parameters.arguments = QStringList { QStringLiteral("-c"), script, QStringLiteral("sh") } + arguments;
         return parameters;
     }
 
@@ -70,10 +70,10 @@ protected:
 TEST_F(ProcessRunnerFixture, KeepsTheLast32KiBOfEachStreamUnlessAllStdoutIsAsked)
 {
     const QByteArray sent = patterned(100000);
-    const QString file = writeFile(u"data"_qs, sent);
+    const QString file = writeFile(QStringLiteral("data"), sent);
     for (bool full : { false, true }) {
         SCOPED_TRACE(full ? "full stdout" : "tails");
-        auto parameters = shell(u"cat \"$1\"; cat \"$1\" >&2"_qs, { file });
+        auto parameters = shell(QStringLiteral("cat \"$1\"; cat \"$1\" >&2"), { file });
         parameters.captureFullStdout = full;
         const RunResult result = QuorProcessRunner::run(parameters);
         ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
@@ -88,8 +88,9 @@ TEST_F(ProcessRunnerFixture, DrainsBothStreamsWhileTheyFillFarBeyondAPipe)
     // Alternating 64 KiB blocks: a runner that reads one stream to its end before the other
     // leaves the child blocked on the full pipe of the other one.
     const QByteArray block = patterned(65536);
-    const QString file = writeFile(u"block"_qs, block);
-    auto parameters = shell(u"i=0; while [ $i -lt 16 ]; do cat \"$1\"; cat \"$1\" >&2; i=$((i+1)); done"_qs, { file });
+    const QString file = writeFile(QStringLiteral("block"), block);
+    auto parameters
+        = shell(QStringLiteral("i=0; while [ $i -lt 16 ]; do cat \"$1\"; cat \"$1\" >&2; i=$((i+1)); done"), { file });
     parameters.captureFullStdout = true;
     qsizetype reported = 0;
     parameters.onOutput = [&](const QString &text) { reported += text.size(); };
@@ -116,13 +117,13 @@ TEST_F(ProcessRunnerFixture, ExitStatusIsAResultNotAnError)
         ASSERT_TRUE(result.hasValue());
         EXPECT_EQ(result->exitCode, code);
     }
-    const RunResult failing = QuorProcessRunner::run(shell(u"echo failing >&2; exit 1"_qs));
+    const RunResult failing = QuorProcessRunner::run(shell(QStringLiteral("echo failing >&2; exit 1")));
     EXPECT_EQ(failing->stderrString(), u"failing\n");
 }
 
 TEST_F(ProcessRunnerFixture, OnOutputGetsValidTextOnTheRunningThreadWhileBytesAreAllKept)
 {
-    auto parameters = shell(u"printf 'caf\\303\\251\\n'; printf '\\377\\376' >&2"_qs);
+    auto parameters = shell(QStringLiteral("printf 'caf\\303\\251\\n'; printf '\\377\\376' >&2"));
     QStringList reported;
     const auto runningThread = std::this_thread::get_id();
     bool onRunningThread = true;
@@ -140,8 +141,8 @@ TEST_F(ProcessRunnerFixture, OnOutputGetsValidTextOnTheRunningThreadWhileBytesAr
 
 TEST_F(ProcessRunnerFixture, CancelledBeforeTheStartLaunchesNothing)
 {
-    const QString marker = scratch.filePath(u"marker"_qs);
-    auto parameters = shell(u"echo ran > \"$1\""_qs, { marker });
+    const QString marker = scratch.filePath(QStringLiteral("marker"));
+    auto parameters = shell(QStringLiteral("echo ran > \"$1\""), { marker });
     parameters.cancellation = std::make_shared<QuorProcessCancellation>();
     parameters.cancellation->cancel();
     const RunResult result = QuorProcessRunner::run(parameters);
@@ -153,7 +154,7 @@ TEST_F(ProcessRunnerFixture, CancelledBeforeTheStartLaunchesNothing)
 TEST_F(ProcessRunnerFixture, CancelledDuringTheRunTerminatesTheToolAndWhatItStarted)
 {
     // The tool starts a helper, says which, and waits for it; cancelling must end both.
-    auto parameters = shell(u"sleep 300 & echo \"$!\"; wait"_qs);
+    auto parameters = shell(QStringLiteral("sleep 300 & echo \"$!\"; wait"));
     parameters.cancellation = std::make_shared<QuorProcessCancellation>();
     pid_t helper = 0;
     parameters.onOutput = [&](const QString &text) {
@@ -177,7 +178,7 @@ TEST_F(ProcessRunnerFixture, CancelledDuringTheRunTerminatesTheToolAndWhatItStar
 
 TEST_F(ProcessRunnerFixture, CancelledFromAnotherThreadAfterTheToolSpoke)
 {
-    auto parameters = shell(u"echo ready; exec sleep 300"_qs);
+    auto parameters = shell(QStringLiteral("echo ready; exec sleep 300"));
     parameters.cancellation = std::make_shared<QuorProcessCancellation>();
     std::mutex lock;
     std::condition_variable spoke;
@@ -222,8 +223,7 @@ TEST_F(ProcessRunnerFixture, CancellingAToolThatIgnoresTerminationKillsItsGroupA
     };
     const Case cases[] = {
         { "tool and helper ignore SIGTERM", u"trap '' TERM; sleep 300 & echo \"$! $$\"; while :; do wait; done" },
-        { "only the helper ignores SIGTERM, the tool ends",
-            u"(trap '' TERM; exec sleep 300) & echo \"$! $$\"; wait" },
+        { "only the helper ignores SIGTERM, the tool ends", u"(trap '' TERM; exec sleep 300) & echo \"$! $$\"; wait" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,7 +264,7 @@ TEST_F(ProcessRunnerFixture, ReturnsWhenTheToolExitsEvenIfAHelperKeepsThePipesOp
 {
     // The helper inherits both pipes and outlives the tool; waiting for the pipes to end would
     // wait for the helper.
-    const RunResult result = QuorProcessRunner::run(shell(u"sleep 100000 & echo \"$!\"; echo done >&2"_qs));
+    const RunResult result = QuorProcessRunner::run(shell(QStringLiteral("sleep 100000 & echo \"$!\"; echo done >&2")));
     ASSERT_TRUE(result.hasValue());
     EXPECT_EQ(result->exitCode, 0);
     EXPECT_EQ(result->stderrData, "done\n");
@@ -275,7 +275,7 @@ TEST_F(ProcessRunnerFixture, ReturnsWhenTheToolExitsEvenIfAHelperKeepsThePipesOp
 
 TEST_F(ProcessRunnerFixture, LaunchFailuresAreReportedWithTheSystemReason)
 {
-    const QString notExecutable = writeFile(u"plain.txt"_qs, "echo no\n");
+    const QString notExecutable = writeFile(QStringLiteral("plain.txt"), "echo no\n");
     struct Case
     {
         const char *name;
@@ -283,18 +283,18 @@ TEST_F(ProcessRunnerFixture, LaunchFailuresAreReportedWithTheSystemReason)
         int errorCode;
     };
     QuorProcessRunner::Parameters missing;
-    missing.executable = u"/nonexistent/swivra-tool"_qs;
+    missing.executable = QStringLiteral("/nonexistent/swivra-tool");
     QuorProcessRunner::Parameters plainFile;
     plainFile.executable = notExecutable;
-    auto missingDirectory = shell(u"true"_qs);
-    missingDirectory.workingDirectory = scratch.filePath(u"absent"_qs);
-    auto fileAsDirectory = shell(u"true"_qs);
+    auto missingDirectory = shell(QStringLiteral("true"));
+    missingDirectory.workingDirectory = scratch.filePath(QStringLiteral("absent"));
+    auto fileAsDirectory = shell(QStringLiteral("true"));
     fileAsDirectory.workingDirectory = notExecutable;
-    auto nulArgument = shell(u"true"_qs, { QStringView(u"a\0b", 3).toString() });
-    auto keyWithEquals = shell(u"true"_qs);
-    keyWithEquals.environment = QHash<QString, QString> { { u"PATH=/tmp:"_qs, u"x"_qs } };
-    auto emptyKey = shell(u"true"_qs);
-    emptyKey.environment = QHash<QString, QString> { { QString(), u"x"_qs } };
+    auto nulArgument = shell(QStringLiteral("true"), { QStringView(u"a\0b", 3).toString() });
+    auto keyWithEquals = shell(QStringLiteral("true"));
+    keyWithEquals.environment = QHash<QString, QString> { { QStringLiteral("PATH=/tmp:"), QStringLiteral("x") } };
+    auto emptyKey = shell(QStringLiteral("true"));
+    emptyKey.environment = QHash<QString, QString> { { QString(), QStringLiteral("x") } };
     const Case cases[] = {
         { "missing executable", missing, ENOENT },
         { "file that is not executable", plainFile, EACCES },
@@ -321,13 +321,13 @@ TEST_F(ProcessRunnerFixture, EnvironmentIsInheritedOrMerged)
     qputenv("SWIVRA_TEST_INHERITED", "kept");
     qputenv("SWIVRA_TEST_OVERRIDDEN", "old");
     qunsetenv("SWIVRA_TEST_GIVEN");
-    const QString script
-        = u"printf '%s|%s|%s' \"$SWIVRA_TEST_INHERITED\" \"$SWIVRA_TEST_GIVEN\" \"$SWIVRA_TEST_OVERRIDDEN\""_qs;
+    const QString script = QStringLiteral(
+        "printf '%s|%s|%s' \"$SWIVRA_TEST_INHERITED\" \"$SWIVRA_TEST_GIVEN\" \"$SWIVRA_TEST_OVERRIDDEN\"");
     const std::pair<std::optional<QHash<QString, QString>>, const char *> cases[] = {
         { std::nullopt, "kept||old" },
         { QHash<QString, QString> {}, "kept||old" },
-        { QHash<QString, QString> {
-              { u"SWIVRA_TEST_GIVEN"_qs, u"given value"_qs }, { u"SWIVRA_TEST_OVERRIDDEN"_qs, u"new"_qs } },
+        { QHash<QString, QString> { { QStringLiteral("SWIVRA_TEST_GIVEN"), QStringLiteral("given value") },
+              { QStringLiteral("SWIVRA_TEST_OVERRIDDEN"), QStringLiteral("new") } },
             "kept|given value|new" },
     };
     for (const auto &[environment, expected] : cases) {
@@ -344,7 +344,7 @@ TEST_F(ProcessRunnerFixture, EnvironmentIsInheritedOrMerged)
 
 TEST_F(ProcessRunnerFixture, StartsInTheWorkingDirectory)
 {
-    auto parameters = shell(u"pwd -P"_qs);
+    auto parameters = shell(QStringLiteral("pwd -P"));
     parameters.workingDirectory = scratch.path();
     const RunResult result = QuorProcessRunner::run(parameters);
     ASSERT_TRUE(result.hasValue());
@@ -358,10 +358,10 @@ TEST_F(ProcessRunnerFixture, ToolGetsNullInputNoStrayDescriptorsAndDefaultSignal
     const int stray = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(stray, 0);
     const auto previousPipeHandler = ::signal(SIGPIPE, SIG_IGN);
-    const RunResult result = QuorProcessRunner::run(
-        shell(u"readlink /proc/self/fd/0; if [ -e /proc/self/fd/$1 ]; then echo leaked; else echo closed; fi; "
-              "grep SigIgn /proc/self/status"_qs,
-            { QString::number(stray) }));
+    const RunResult result = QuorProcessRunner::run(shell(
+        QStringLiteral("readlink /proc/self/fd/0; if [ -e /proc/self/fd/$1 ]; then echo leaked; else echo closed; fi; "
+                       "grep SigIgn /proc/self/status"),
+        { QString::number(stray) }));
     ::signal(SIGPIPE, previousPipeHandler);
     ::close(stray);
     ASSERT_TRUE(result.hasValue());

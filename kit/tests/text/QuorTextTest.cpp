@@ -9,7 +9,6 @@ using namespace swivra;
 
 namespace {
 
-using namespace Qt::StringLiterals;
 using Casing = QuorFoldedText::Casing;
 
 // ICU's own segmentation, without the shortcuts of the text module: the reference.
@@ -60,18 +59,18 @@ TEST(QuorGraphemes, CutsOnlyBetweenCharacters)
         qsizetype count;
         QString prefix;
     } cases[] = {
-        { u"🚀🇩🇪x"_s, 2, u"🚀🇩🇪"_s },
-        { u"1\u20E3क"_s, 1, u"1\u20E3"_s },
-        { u"a\r\nb"_s, 2, u"a\r\n"_s },
-        { u"abc"_s, 5, u"abc"_s },
-        { u"abc"_s, 0, QString() },
+        { QStringLiteral("🚀🇩🇪x"), 2, QStringLiteral("🚀🇩🇪") },
+        { QStringLiteral("1\u20E3क"), 1, QStringLiteral("1\u20E3") },
+        { QStringLiteral("a\r\nb"), 2, QStringLiteral("a\r\n") },
+        { QStringLiteral("abc"), 5, QStringLiteral("abc") },
+        { QStringLiteral("abc"), 0, QString() },
     };
     for (const auto &c : cases)
         EXPECT_EQ(quorCharacterPrefix(c.text, c.count), c.prefix) << c.text.toStdString();
 
     // Devanagari and Thai beside emoji: no end falls inside a surrogate pair, and the emoji is
     // the last character whole.
-    for (const QString &text : { u" ño हिन्दी/😀"_s, u"ภาษาไทย😀1\u20E3"_s }) {
+    for (const QString &text : { QStringLiteral(" ño हिन्दी/😀"), QStringLiteral("ภาษาไทย😀1\u20E3") }) {
         std::vector<qsizetype> ends;
         quorCharacterEnds(text, text.size(), ends);
         const QStringList reference = clustersByICU(text);
@@ -93,7 +92,7 @@ TEST(QuorGraphemes, ShortcutAgreesWithICUForEveryUnitOfTheBasicPlane)
         if (QChar::isSurrogate(c))
             continue;
         const QChar unit { char16_t(c) };
-        const QString text = u"a"_s + unit + unit + u"b"_s;
+        const QString text = QStringLiteral("a") + unit + unit + QStringLiteral("b");
         const QStringList reference = clustersByICU(text);
         if (quorIsOneUnitPerCharacter(QStringView(&unit, 1))) {
             ASSERT_EQ(reference.size(), 4) << "U+" << std::hex << quint32(c);
@@ -124,26 +123,26 @@ void expectFold(const FoldCase &c)
 TEST(QuorFoldedText, FoldsEachCharacterByFullCaseFoldingWithoutAccents)
 {
     const FoldCase cases[] = {
-        { u"  Safari \n"_s, Casing::standard, u"safari"_s, { "s", "a", "f", "a", "r", "i" } },
-        { u"Straße"_s, Casing::standard, u"strasse"_s, { "s", "t", "r", "a", "ss", "e" } },
-        { u"\uFB01le"_s, Casing::standard, u"file"_s, { "fi", "l", "e" } },
-        { u"Café"_s, Casing::standard, u"cafe"_s, { "c", "a", "f", "e" } },
-        { u"CAFE\u0301"_s, Casing::standard, u"cafe"_s, { "c", "a", "f", "e" } },
-        { u"ΟΔΟΣ"_s, Casing::standard, u"οδοσ"_s, { "ο", "δ", "ο", "σ" } },
-        { u"ǰ"_s, Casing::standard, u"j"_s, { "j" } },
+        { QStringLiteral("  Safari \n"), Casing::standard, QStringLiteral("safari"), { "s", "a", "f", "a", "r", "i" } },
+        { QStringLiteral("Straße"), Casing::standard, QStringLiteral("strasse"), { "s", "t", "r", "a", "ss", "e" } },
+        { QStringLiteral("\uFB01le"), Casing::standard, QStringLiteral("file"), { "fi", "l", "e" } },
+        { QStringLiteral("Café"), Casing::standard, QStringLiteral("cafe"), { "c", "a", "f", "e" } },
+        { QStringLiteral("CAFE\u0301"), Casing::standard, QStringLiteral("cafe"), { "c", "a", "f", "e" } },
+        { QStringLiteral("ΟΔΟΣ"), Casing::standard, QStringLiteral("οδοσ"), { "ο", "δ", "ο", "σ" } },
+        { QStringLiteral("ǰ"), Casing::standard, QStringLiteral("j"), { "j" } },
         // a lone accent is no character to match, and neither is blank text around the rest
-        { u"\u0301 ab"_s, Casing::standard, u"ab"_s, { "a", "b" } },
-        { u"a\r\nb"_s, Casing::standard, u"a\r\nb"_s, { "a", "\r\n", "b" } },
-        { u"x👍🏽"_s, Casing::standard, u"x👍🏽"_s, { "x", "👍🏽" } },
+        { QStringLiteral("\u0301 ab"), Casing::standard, QStringLiteral("ab"), { "a", "b" } },
+        { QStringLiteral("a\r\nb"), Casing::standard, QStringLiteral("a\r\nb"), { "a", "\r\n", "b" } },
+        { QStringLiteral("x👍🏽"), Casing::standard, QStringLiteral("x👍🏽"), { "x", "👍🏽" } },
         // I with and without its dot
-        { u"İI ıi"_s, Casing::standard, u"ii ıi"_s, { "i", "i", " ", "ı", "i" } },
-        { u"İI ıi"_s, Casing::turkic, u"ii ii"_s, { "i", "i", " ", "i", "i" } },
-        { u"ILIK"_s, Casing::turkic, u"ilik"_s, { "i", "l", "i", "k" } },
+        { QStringLiteral("İI ıi"), Casing::standard, QStringLiteral("ii ıi"), { "i", "i", " ", "ı", "i" } },
+        { QStringLiteral("İI ıi"), Casing::turkic, QStringLiteral("ii ii"), { "i", "i", " ", "i", "i" } },
+        { QStringLiteral("ILIK"), Casing::turkic, QStringLiteral("ilik"), { "i", "l", "i", "k" } },
     };
     for (const FoldCase &c : cases)
         expectFold(c);
 
-    const QuorFoldedText straße(u"Straße"_s, Casing::standard);
+    const QuorFoldedText straße(QStringLiteral("Straße"), Casing::standard);
     EXPECT_EQ(straße.characterStartingAt(5), -1); // inside the fold of ß
     EXPECT_EQ(straße.characterStartingAt(6), 5);
     EXPECT_EQ(straße.characterStartingAt(7), 6);
@@ -167,7 +166,8 @@ TEST(QuorFoldedText, FoldsNoMoreThanItsLimits)
         { QString(64, QChar(0xFB03)), QuorFoldedText::queryLimits, 42, 126, true },
         { QString(1000, u'é'), QuorFoldedText::targetLimits, 256, 256, true },
         // one letter under twenty thousand accents is one character
-        { u"a"_s + QString(20000, QChar(0x301)) + u"b"_s, QuorFoldedText::targetLimits, 2, 2, false },
+        { QStringLiteral("a") + QString(20000, QChar(0x301)) + QStringLiteral("b"), QuorFoldedText::targetLimits, 2, 2,
+            false },
     };
     for (const auto &c : cases) {
         const QuorFoldedText text(c.source, Casing::standard, c.limits);
@@ -218,7 +218,7 @@ TEST(QuorFoldedText, ShortcutsAgreeWithTheFullFoldForEveryUnitOfTheBasicPlane)
         if (QChar::isSurrogate(c) || c == u'\r')
             continue;
         const QChar unit { char16_t(c) };
-        const QString text = u"a"_s + unit + unit + u"b"_s;
+        const QString text = QStringLiteral("a") + unit + unit + QStringLiteral("b");
         for (const Casing casing : { Casing::standard, Casing::turkic }) {
             const QuorFoldedText quick(text, casing);
             const QuorFoldedText full(QString(text + u'\u0301'), casing);

@@ -4,7 +4,7 @@
 // applications with a few windows, an accessory application and a Dock at the bottom.
 
 #include "backends/sim/SimDesktop.h"
-#include "core/async/ManualScheduler.h"
+#include "testing/ManualScheduler.h"
 
 #include <memory>
 #include <ostream>

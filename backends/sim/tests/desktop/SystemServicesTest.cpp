@@ -110,7 +110,8 @@ TEST(SimDesktopFacts, DeclareTheDockSystemApplicationsPanesToolAndIdentifier)
     EXPECT_TRUE(facts.hasPermissions);
     ASSERT_TRUE(facts.accessibilityResetTool.has_value());
     EXPECT_EQ(facts.accessibilityResetTool->program, QStringLiteral("/usr/bin/tccutil"));
-    EXPECT_EQ(facts.accessibilityResetTool->arguments, (QStringList { QStringLiteral("reset"), QStringLiteral("Accessibility") }));
+    EXPECT_EQ(facts.accessibilityResetTool->arguments,
+        (QStringList { QStringLiteral("reset"), QStringLiteral("Accessibility") }));
     EXPECT_EQ(facts.ownBundleIdentifier, SimDesktop::defaultOwnBundleIdentifier);
 
     const std::pair<const char *, const char *> panes[] = {

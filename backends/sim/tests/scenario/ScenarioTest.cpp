@@ -1,8 +1,8 @@
 #include "backends/sim/SimScenario.h"
-#include "core/async/ManualScheduler.h"
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityNames.h"
 #include "platform/WindowServer.h"
+#include "testing/ManualScheduler.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -26,7 +26,10 @@ int main(int argc, char **argv)
         .directory = QString::fromLocal8Bit(argv[1]),
         .maxFileBytes = QByteArray(argv[4]).toULongLong(),
         .maxRotatedFiles = QByteArray(argv[5]).toInt(),
-        .versionProvider = [] { return QuorAppVersion { QStringLiteral("1.0.0"), QStringLiteral("1") }; },
+        .versionProvider =
+            [] {
+                return QuorAppVersion { QStringLiteral("1.0.0"), QStringLiteral("1") };
+            },
     });
     char go[8];
     if (!std::fgets(go, sizeof go, stdin))

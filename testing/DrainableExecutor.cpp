@@ -1,4 +1,4 @@
-#include "core/async/DrainableExecutor.h"
+#include "testing/DrainableExecutor.h"
 
 #include <QMutexLocker>
 #include <thread>
