@@ -85,7 +85,7 @@ QList<TabWindowItem> StudioExplorer::filteredExplorerWindows() const
 {
     QUOR_ASSERT_MAIN_THREAD();
     const StudioShared &shared = *context.shared;
-    return WindowCatalogEngine::filterWindows(shared.windows(),
+    return explorerFilter.filter(shared.windows(),
         { .query = explorerQuery,
             .scope = explorerScopeValue,
             .activePID = context.enumerator.activeApplicationPID(),

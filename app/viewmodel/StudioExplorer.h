@@ -5,6 +5,7 @@
 #include "app/viewmodel/StudioContext.h"
 #include "core/model/AppWindowGroup.h"
 #include "core/model/TabWindowItem.h"
+#include "core/model/WindowCatalogEngine.h"
 #include "core/model/WindowScopeFilter.h"
 
 #include <QObject>
@@ -76,6 +77,8 @@ private:
 
     StudioContext &context;
     QString explorerQuery;
+    // Keeps the windows' folded texts between keystrokes; the list is refolded only when it changes.
+    mutable WindowCatalogEngine::WindowFilter explorerFilter;
     WindowScopeFilter explorerScopeValue = WindowScopeFilter::allWindows;
     bool explorerMinimizedOnlyValue = false;
     std::optional<QString> explorerSelectedApp;

@@ -189,7 +189,7 @@ void StudioSwitcher::rebuildSwitcherWindows(bool preserveSelection)
         if (const std::optional<TabWindowItem> selected = selectedSwitcherWindow())
             selectedID = selected->id;
     }
-    const QList<TabWindowItem> list = WindowCatalogEngine::filterWindows(shared.windows(),
+    const QList<TabWindowItem> list = switcherFilter.filter(shared.windows(),
         { .query = switcherQuery,
             .scope = switcherScopeValue,
             .activePID = anchorActivePID ? anchorActivePID : context.enumerator.activeApplicationPID(),

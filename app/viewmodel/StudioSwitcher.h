@@ -4,6 +4,7 @@
 #include "app/viewmodel/TabWindowListModel.h"
 #include "core/async/TaskSlot.h"
 #include "core/model/TabWindowItem.h"
+#include "core/model/WindowCatalogEngine.h"
 #include "core/model/WindowScopeFilter.h"
 #include "core/services/AltTabTapAction.h"
 #include "platform/KeyEvent.h"
@@ -111,6 +112,8 @@ private:
     bool switcherSearchVisible = false;
     WindowScopeFilter switcherScopeValue = WindowScopeFilter::allWindows;
     QString switcherQuery;
+    // Keeps the windows' folded texts between keystrokes; the list is refolded only when it changes.
+    WindowCatalogEngine::WindowFilter switcherFilter;
     TabWindowListModel *switcherWindowsList = nullptr;
     int selectedIndex = 0;
     std::optional<qint32> anchorActivePID;
