@@ -109,7 +109,7 @@ int filter(const char *queryText, const char *path)
     QElapsedTimer timer;
     timer.start();
     const FuzzyQuery query(QString::fromUtf8(queryText));
-    FoldedText folded;
+    QuorFoldedText folded;
     Matches matches;
     qsizetype lineCount = 0;
     const auto take = [&](QByteArrayView line) {

@@ -35,7 +35,7 @@ QString text(QByteArrayView bytes, bool utf16)
     return QString(reinterpret_cast<const QChar *>(bytes.data()), bytes.size() / 2);
 }
 
-void checkScoring(const QString &query, const QString &target, FoldedText::Casing casing)
+void checkScoring(const QString &query, const QString &target, QuorFoldedText::Casing casing)
 {
     FuzzyQuery fuzzy(query, casing);
     const std::optional<int> score = fuzzy.score(target);
@@ -76,7 +76,7 @@ void checkLongTexts(const QString &query, const QString &target)
     const QString longTarget = repeated(target, longText);
     QElapsedTimer timer;
     timer.start();
-    for (const FoldedText::Casing casing : { FoldedText::Casing::standard, FoldedText::Casing::turkic }) {
+    for (const QuorFoldedText::Casing casing : { QuorFoldedText::Casing::standard, QuorFoldedText::Casing::turkic }) {
         FuzzyQuery fuzzy(longQuery, casing);
         fuzzy.score(longTarget);
         fuzzy.score(QString(longTarget + query));
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype separator = input.indexOf('\0');
     const QString query = text(separator < 0 ? input : input.first(separator), utf16);
     const QString target = text(separator < 0 ? input : input.sliced(separator + 1), utf16);
-    for (const FoldedText::Casing casing : { FoldedText::Casing::standard, FoldedText::Casing::turkic })
+    for (const QuorFoldedText::Casing casing : { QuorFoldedText::Casing::standard, QuorFoldedText::Casing::turkic })
         checkScoring(query, target, casing);
     checkLongTexts(query, target);
 

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdio>
+#include <sys/resource.h>
 
 // The one-line verdict of a stress case, and the exit status of the program.
 class StressVerdicts
@@ -31,3 +32,11 @@ public:
 private:
     QElapsedTimer timer;
 };
+
+// The process's peak resident memory so far, in kilobytes.
+inline long stressPeakKilobytes()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}

@@ -5,15 +5,14 @@
 // never reach the redirect's target, keep the process's memory small, and show only safe text.
 // Prints one verdict line; exits 1 on any failure.
 
+#include "StressVerdict.h"
 #include "kit/feedback/QuorFeedbackService.h"
 #include "kit/feedback/QuorFeedbackSession.h"
 #include "kit/tests/feedback/LocalHttpServer.h"
+#include "testing/EventLoopWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -24,33 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using M = LocalHttpServer::Misbehaviour;
-
-// The process's peak resident memory so far, in MiB.
-long peakResidentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
-    }
-    return -1;
-}
-
-bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds cap)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.hasExpired(cap.count()))
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 bool isSafeToShow(const QString &text)
 {
@@ -124,7 +96,7 @@ int main(int argc, char **argv)
             QuorFeedbackService::submit(
                 submission, &context, [&](const QuorFeedbackResult &result) { outcome = result; });
             ++submissions;
-            if (!waitFor([&] { return outcome.has_value(); }, 20s)) {
+            if (!waitUntil([&] { return outcome.has_value(); }, 20s)) {
                 std::fprintf(stderr, "%s: no outcome\n", behaviour.name);
                 ++failures;
                 continue;
@@ -138,7 +110,7 @@ int main(int argc, char **argv)
             }
         }
         // Whatever Qt might still retry would arrive within this.
-        waitFor([] { return false; }, 100ms);
+        waitUntil([] { return false; }, 100ms);
         if (server.requests().size() != rounds || server.connections() != rounds) {
             std::fprintf(stderr, "%s: %lld requests over %d connections for %d submissions\n", behaviour.name,
                 qlonglong(server.requests().size()), server.connections(), rounds);
@@ -152,7 +124,7 @@ int main(int argc, char **argv)
             }
         }
     }
-    const long peak = peakResidentMegabytes();
+    const long peak = stressPeakKilobytes() / 1024;
     const int followed = elsewhere.connections();
     const bool ok = failures == 0 && followed == 0 && peak >= 0 && peak < 512;
     std::printf("stress feedback-hostile-server: %s (%d behaviours x %d submissions in %.1f s, %d duplicates, "

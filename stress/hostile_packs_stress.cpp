@@ -13,20 +13,12 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace swivra;
 
 namespace {
-
-long peakKilobytes()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 QByteArray fixture(const char *name)
 {
@@ -163,11 +155,11 @@ int main()
         if (child == 0) {
             ::close(report[0]);
             QTemporaryDir folder;
-            const long before = peakKilobytes();
+            const long before = stressPeakKilobytes();
             StressStopwatch stopwatch;
             const Outcome outcome = c.run(folder.path());
             const qint64 ms = stopwatch.ms();
-            const long extraMegabytes = (peakKilobytes() - before) / 1024;
+            const long extraMegabytes = (stressPeakKilobytes() - before) / 1024;
             const bool ok = outcome.ok && ms <= c.maxMs && extraMegabytes <= c.maxExtraMegabytes;
             const QByteArray line = QStringLiteral("%1, %2 ms (at most %3), %4 MB more at the peak (at most %5)")
                                         .arg(outcome.detail)

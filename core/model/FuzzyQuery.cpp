@@ -21,7 +21,7 @@ constexpr int subsequenceBoundaryWeight = 20;
 constexpr qsizetype subsequenceLatePenaltyCap = 120;
 constexpr int subsequenceFloor = 10;
 
-bool startsWord(const FoldedTextView &text, qsizetype index)
+bool startsWord(const QuorFoldedTextView &text, qsizetype index)
 {
     if (index == 0)
         return true;
@@ -29,7 +29,7 @@ bool startsWord(const FoldedTextView &text, qsizetype index)
     return previous.size() == 1 && FuzzyQuery::isWordSeparator(previous.front());
 }
 
-bool coversWholeCharacters(const FoldedTextView &text, qsizetype unitStart, qsizetype unitEnd)
+bool coversWholeCharacters(const QuorFoldedTextView &text, qsizetype unitStart, qsizetype unitEnd)
 {
     return text.hasSingleUnitCharacters()
         || (text.characterStartingAt(unitStart) >= 0 && text.characterStartingAt(unitEnd) >= 0);
@@ -38,7 +38,7 @@ bool coversWholeCharacters(const FoldedTextView &text, qsizetype unitStart, qsiz
 // The character index of the first occurrence of needle in text that covers whole characters, or
 // -1. Knuth–Morris–Pratt: no unit of the text is looked at more than twice, whatever the two hold;
 // away from partial matches it is a plain scan for the needle's first unit.
-qsizetype findWhole(const FoldedTextView &text, QStringView needle, const std::vector<qsizetype> &failure)
+qsizetype findWhole(const QuorFoldedTextView &text, QStringView needle, const std::vector<qsizetype> &failure)
 {
     const char16_t *units = text.text().utf16();
     const char16_t *wanted = needle.utf16();
@@ -97,7 +97,7 @@ struct UnitRow
 // "s" matches neither half of "ß".
 struct CharacterRow
 {
-    FoldedTextView text;
+    QuorFoldedTextView text;
     qsizetype length() const { return text.length(); }
     QStringView at(qsizetype index) const { return text.character(index); }
     qsizetype matchAt(qsizetype index, QStringView c) const
@@ -154,8 +154,8 @@ template<typename Row> std::optional<int> matchSubsequence(const Row &query, con
 
 } // namespace
 
-FuzzyQuery::FuzzyQuery(QStringView text, FoldedText::Casing casing)
-    : query(text, casing, FoldedText::queryLimits)
+FuzzyQuery::FuzzyQuery(QStringView text, QuorFoldedText::Casing casing)
+    : query(text, casing, QuorFoldedText::queryLimits)
     , foldCasing(casing)
 {
     const QStringView folded = query.text();
@@ -211,7 +211,7 @@ FuzzyQuery::FuzzyQuery(QStringView text, FoldedText::Casing casing)
 
     for (const QChar c : folded) {
         if (c != u' ')
-            FoldedText::addUnit(requiredUnits, c.unicode());
+            QuorFoldedText::addUnit(requiredUnits, c.unicode());
         else
             containsSpace = true;
     }
@@ -240,7 +240,7 @@ std::optional<int> FuzzyQuery::score(QStringView target)
 
 // Shift-and over the words laid end to end: after each target unit, bit b is set when the
 // units of a word up to unit b end there. One pass finds every word.
-bool FuzzyQuery::hasEveryWord(const FoldedTextView &target) const
+bool FuzzyQuery::hasEveryWord(const QuorFoldedTextView &target) const
 {
     const char16_t *units = target.text().utf16();
     const qsizetype size = target.text().size();
@@ -278,9 +278,9 @@ int FuzzyQuery::subsequenceCeiling() const
     return subsequenceBase + (subsequenceRunWeight + subsequenceBoundaryWeight) * int(query.length());
 }
 
-std::optional<int> FuzzyQuery::scoreCandidate(const FoldedTextView &target) const
+std::optional<int> FuzzyQuery::scoreCandidate(const QuorFoldedTextView &target) const
 {
-    const FoldedTextView queryView = query.view();
+    const QuorFoldedTextView queryView = query.view();
     const QStringView queryText = queryView.text();
     const QStringView targetText = target.text();
     const bool startsWithQuery

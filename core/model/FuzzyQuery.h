@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/FoldedText.h"
+#include "kit/text/QuorFoldedText.h"
 
 #include <QLocale>
 #include <QStringView>
@@ -17,23 +17,23 @@ namespace swivra {
 // for a blank query; nothing when the target does not match. Lengths, offsets and positions count
 // user-perceived characters of the texts, and a match always covers whole characters.
 //
-// Every step is linear in the lengths of the folded texts, which FoldedText bounds: the query is
+// Every step is linear in the lengths of the folded texts, which QuorFoldedText bounds: the query is
 // scored on its first 64 characters, a target on its first 256.
 //
 // A FuzzyQuery keeps a scratch buffer for folding targets, so one instance serves one thread at
-// a time; score(const FoldedText &) does not touch it.
+// a time; score(const QuorFoldedText &) does not touch it.
 class FuzzyQuery
 {
 public:
-    explicit FuzzyQuery(QStringView query, FoldedText::Casing casing = FoldedText::casingFor(QLocale()));
+    explicit FuzzyQuery(QStringView query, QuorFoldedText::Casing casing = QuorFoldedText::casingFor(QLocale()));
 
-    FoldedText::Casing casing() const { return foldCasing; }
+    QuorFoldedText::Casing casing() const { return foldCasing; }
     // The query as folded: blank when nothing but white space and marks was typed.
-    const FoldedText &folded() const { return query; }
+    const QuorFoldedText &folded() const { return query; }
 
     std::optional<int> score(QStringView target);
     // For a target folded with this query's casing.
-    std::optional<int> score(const FoldedText &target) const
+    std::optional<int> score(const QuorFoldedText &target) const
     {
         if (!query.isEmpty() && !mayMatch(target.units()))
             return std::nullopt;
@@ -41,7 +41,7 @@ public:
     }
     // For a target folded with this query's casing and held elsewhere; a caller that keeps the
     // target's units can skip it with mayMatch() first.
-    std::optional<int> score(const FoldedTextView &target) const
+    std::optional<int> score(const QuorFoldedTextView &target) const
     {
         if (query.isEmpty())
             return 100;
@@ -55,7 +55,7 @@ public:
     bool hasSpace() const { return containsSpace; }
 
     // False when a text with these units cannot match, because it lacks one of the query's.
-    bool mayMatch(const FoldedText::UnitSet &units) const
+    bool mayMatch(const QuorFoldedText::UnitSet &units) const
     {
         return !(requiredUnits[0] & ~units[0]) && !(requiredUnits[1] & ~units[1]);
     }
@@ -66,11 +66,11 @@ public:
 private:
     __extension__ typedef unsigned __int128 Mask;
 
-    std::optional<int> scoreCandidate(const FoldedTextView &target) const;
-    bool hasEveryWord(const FoldedTextView &target) const;
+    std::optional<int> scoreCandidate(const QuorFoldedTextView &target) const;
+    bool hasEveryWord(const QuorFoldedTextView &target) const;
 
-    FoldedText query;
-    FoldedText::Casing foldCasing;
+    QuorFoldedText query;
+    QuorFoldedText::Casing foldCasing;
     // The query's failure function for a linear-time search: failure[i] is the length of the
     // longest proper prefix of its first i + 1 units that also ends there.
     std::vector<qsizetype> failure;
@@ -86,8 +86,8 @@ private:
     // The length in units of the word ending at each bit of wordEnds.
     std::array<quint8, 128> wordLengthEndingAt {};
     // The query's units other than spaces: every way of matching needs all of them in the target.
-    FoldedText::UnitSet requiredUnits {};
-    FoldedText scratch;
+    QuorFoldedText::UnitSet requiredUnits {};
+    QuorFoldedText scratch;
 };
 
 } // namespace swivra

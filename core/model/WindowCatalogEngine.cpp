@@ -1,7 +1,7 @@
 #include "core/model/WindowCatalogEngine.h"
 
-#include "core/model/FoldedText.h"
 #include "core/model/FuzzyQuery.h"
+#include "kit/text/QuorFoldedText.h"
 #include "kit/text/QuorGraphemes.h"
 
 #include <QHash>
@@ -148,11 +148,11 @@ public:
         quint16 size = 0;
         quint16 length = 0;
         bool truncated = false;
-        FoldedText::UnitSet units {};
+        QuorFoldedText::UnitSet units {};
     };
-    static_assert(FoldedText::targetLimits.units <= 0xffff && FoldedText::targetLimits.characters <= 0xffff);
+    static_assert(QuorFoldedText::targetLimits.units <= 0xffff && QuorFoldedText::targetLimits.characters <= 0xffff);
 
-    Fold add(const FoldedText &text)
+    Fold add(const QuorFoldedText &text)
     {
         const QStringView folded = text.text();
         return append(folded.utf16(), folded.size(), text.view(), text.units());
@@ -163,16 +163,17 @@ public:
     }
 
     // Valid until the next add or copy.
-    FoldedTextView view(const Fold &fold) const
+    QuorFoldedTextView view(const Fold &fold) const
     {
-        return FoldedTextView(units.data() + fold.at, fold.size,
+        return QuorFoldedTextView(units.data() + fold.at, fold.size,
             fold.startsAt < 0 ? nullptr : starts.data() + fold.startsAt, fold.length, fold.truncated);
     }
 
     void reserve(size_t unitCount) { units.reserve(unitCount); }
 
 private:
-    Fold append(const char16_t *data, qsizetype size, const FoldedTextView &source, const FoldedText::UnitSet &set)
+    Fold append(
+        const char16_t *data, qsizetype size, const QuorFoldedTextView &source, const QuorFoldedText::UnitSet &set)
     {
         Fold fold { .at = qsizetype(units.size()),
             .size = quint16(size),
@@ -201,7 +202,7 @@ struct WindowSlot
     // The application name, a space and the title.
     FoldStore::Fold joined;
     // The units of all four folds.
-    FoldedText::UnitSet units {};
+    QuorFoldedText::UnitSet units {};
     // Indices of the distinct texts.
     quint32 appName = 0;
     quint32 bundleID = 0;
@@ -248,7 +249,7 @@ bool madeFrom(const SlotSource &source, const TabWindowItem &window)
 // The folds of a window list: one slot per window, the folds themselves in one store.
 struct ListFolds
 {
-    FoldedText::Casing casing = FoldedText::Casing::standard;
+    QuorFoldedText::Casing casing = QuorFoldedText::Casing::standard;
     FoldStore store;
     std::vector<WindowSlot> slots;
     std::vector<SlotSource> sources;
@@ -258,7 +259,7 @@ struct ListFolds
     QHash<QString, quint32> distinctByText;
 
     // The distinct text for `text`, its fold taken from `previous` when it has it, else made.
-    quint32 distinctText(const QString &text, const ListFolds *previous, FoldedText &scratch)
+    quint32 distinctText(const QString &text, const ListFolds *previous, QuorFoldedText &scratch)
     {
         const auto found = distinctByText.constFind(text);
         if (found != distinctByText.cend())
@@ -316,21 +317,21 @@ struct WindowFilter::Cache
     // The last query, folded, while every unmatched flag was found under it or under a query it
     // extends.
     std::optional<std::u16string> lastQuery;
-    FoldedText::Casing lastCasing = FoldedText::Casing::standard;
+    QuorFoldedText::Casing lastCasing = QuorFoldedText::Casing::standard;
     // Kept between calls for their capacity.
     std::vector<std::pair<int, qsizetype>> scored;
     // Per call, for each distinct application name and bundle identifier once needed: whether the
     // bundle rules let it through, its score.
     std::vector<qint8> distinctAllowed;
     std::vector<int> distinctScores;
-    FoldedText scratch;
+    QuorFoldedText scratch;
     std::u16string joined;
 
     // A query that extends the last one by whole characters matches no window that the last one
     // did not, when every character of the window's texts folds to one unit: a match of any kind
     // for it gives one, of the same or an earlier rule, for the last. (Not so where a character
     // folds to several: "mas" matches nothing of "Maß", "mass" matches it.)
-    bool narrowsLastQuery(const FoldedText &query, FoldedText::Casing casing) const
+    bool narrowsLastQuery(const QuorFoldedText &query, QuorFoldedText::Casing casing) const
     {
         if (!lastQuery || casing != lastCasing)
             return false;
@@ -342,7 +343,7 @@ struct WindowFilter::Cache
 
     // Lines the slots up with a new list (or a new casing): the folds of windows whose texts are
     // unchanged are kept, found by position or else by id; other windows are folded.
-    void align(const QList<TabWindowItem> &newList, FoldedText::Casing casing)
+    void align(const QList<TabWindowItem> &newList, QuorFoldedText::Casing casing)
     {
         const qsizetype count = newList.size();
         if (casing == folds.casing && newList.constData() == list.constData() && count == list.size()
@@ -361,7 +362,7 @@ struct WindowFilter::Cache
             folds.slots[size_t(i)].takeFacts(newList[i]);
     }
 
-    void rebuild(const QList<TabWindowItem> &windows, FoldedText::Casing casing)
+    void rebuild(const QList<TabWindowItem> &windows, QuorFoldedText::Casing casing)
     {
         const ListFolds previous = std::exchange(folds, ListFolds { .casing = casing });
         const bool reuse = previous.casing == casing;
@@ -463,7 +464,7 @@ QList<qsizetype> WindowFilter::matchIndices(const QList<TabWindowItem> &windows,
         return result;
     }
 
-    const FoldedText::Casing casing = fuzzyQuery.casing();
+    const QuorFoldedText::Casing casing = fuzzyQuery.casing();
     const int subsequenceCeiling = fuzzyQuery.subsequenceCeiling();
     cache->align(windows, casing);
     ListFolds &folds = cache->folds;

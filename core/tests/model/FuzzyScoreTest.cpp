@@ -1,5 +1,5 @@
-#include "core/model/FoldedText.h"
 #include "core/model/WindowCatalogEngine.h"
+#include "kit/text/QuorFoldedText.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
