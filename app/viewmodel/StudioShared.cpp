@@ -98,6 +98,7 @@ void StudioShared::forceReloadThumbnails()
         if (!self)
             return;
         self->thumbnailImages.clear();
+        self->thumbnailRevisions.clear();
         ++self->thumbnailRevision;
         Q_EMIT self->thumbnailsChanged();
         self->refreshWindows(true);
@@ -121,7 +122,7 @@ void StudioShared::runLightweightRefresh()
     startLightweightRefreshLoop();
 }
 
-QImage StudioShared::icon(qint32 pid, const QString &bundleID)
+QImage StudioShared::icon(qint32 pid, const QString &bundleID) const
 {
     QUOR_ASSERT_MAIN_THREAD();
     if (const auto cached = iconCache.constFind(pid); cached != iconCache.constEnd())
@@ -142,6 +143,18 @@ QImage StudioShared::icon(qint32 pid, const QString &bundleID)
     }
     // The generic window symbol comes from the views' own icon set; here it is the empty image.
     return QImage();
+}
+
+QImage StudioShared::iconOfProcess(qint32 pid) const
+{
+    QString bundleID;
+    for (const TabWindowItem &window : windows()) {
+        if (window.pid == pid) {
+            bundleID = window.bundleID;
+            break;
+        }
+    }
+    return icon(pid, bundleID);
 }
 
 void StudioShared::pruneIconCache(const QSet<qint32> &livePIDs)
@@ -181,10 +194,20 @@ void StudioShared::storeThumbnails(const QHash<QString, QImage> &images)
     QUOR_ASSERT_MAIN_THREAD();
     if (images.isEmpty())
         return;
-    for (auto it = images.begin(); it != images.end(); ++it)
-        thumbnailImages.insert(it.key(), it.value());
-    ++thumbnailRevision;
-    Q_EMIT thumbnailsChanged();
+    bool changed = false;
+    for (auto it = images.begin(); it != images.end(); ++it) {
+        QImage &held = thumbnailImages[it.key()];
+        // A capture that hands back the very same image changes nothing on screen.
+        if (!held.isNull() && held.cacheKey() == it.value().cacheKey())
+            continue;
+        held = it.value();
+        if (!changed)
+            ++thumbnailRevision;
+        changed = true;
+        thumbnailRevisions.insert(it.key(), thumbnailRevision);
+    }
+    if (changed)
+        Q_EMIT thumbnailsChanged();
 }
 
 QSet<QString> StudioShared::excludedBundleIDSet() const

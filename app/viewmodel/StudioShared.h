@@ -34,6 +34,11 @@ class StudioShared final : public QObject
     Q_PROPERTY(QuorLanguage language READ language NOTIFY languageChanged)
     Q_PROPERTY(TabWindowListModel *windows READ windowsModel NOTIFY windowsChanged)
     Q_PROPERTY(int thumbnailsVersion READ thumbnailsVersion NOTIFY thumbnailsChanged)
+    // What the views draw with, from the configuration and the language.
+    Q_PROPERTY(QString appearanceStyle READ appearanceStyleRawValue NOTIFY configChanged)
+    Q_PROPERTY(int maxThumbnailsPerRow READ maxThumbnailsPerRow NOTIFY configChanged)
+    Q_PROPERTY(bool showNumberShortcuts READ showNumberShortcuts NOTIFY configChanged)
+    Q_PROPERTY(QString languageCode READ languageCode NOTIFY languageChanged)
 
 public:
     static constexpr int thumbnailConcurrency = 4;
@@ -52,6 +57,13 @@ public:
     TabWindowListModel *windowsModel() const { return windowsList; }
     const QHash<QString, QImage> &thumbnails() const { return thumbnailImages; }
     int thumbnailsVersion() const { return thumbnailRevision; }
+    // The version of one window's thumbnail: it changes only when that window's image does (0 while
+    // there is none), so a view bound to it asks again for that image alone.
+    Q_INVOKABLE int thumbnailRevisionOf(const QString &windowID) const { return thumbnailRevisions.value(windowID); }
+    QString appearanceStyleRawValue() const { return rawValue(configValue.appearanceStyle); }
+    int maxThumbnailsPerRow() const { return configValue.maxThumbnailsPerRow; }
+    bool showNumberShortcuts() const { return configValue.showNumberShortcuts; }
+    QString languageCode() const { return languageValue.rawValue(); }
     const TabMRUState &mruState() const { return mru.mruState(); }
     bool hasUnsavedMRUChanges() const { return mru.hasUnsavedMRUChanges(); }
 
@@ -65,7 +77,10 @@ public:
     void triggerThumbnailPrefetch(const QList<TabWindowItem> &windows);
     Q_INVOKABLE void forceReloadThumbnails();
     void startLightweightRefreshLoop();
-    QImage icon(qint32 pid, const QString &bundleID);
+    // Cached by pid (the cache is not part of the state).
+    QImage icon(qint32 pid, const QString &bundleID) const;
+    // The icon of a process the catalog lists, with the bundle identifier its windows carry.
+    QImage iconOfProcess(qint32 pid) const;
     int iconCacheSize() const { return int(iconCache.size()); }
     // Keeps only the icons of `livePIDs` once the cache holds more than iconCacheSlack others.
     void pruneIconCache(const QSet<qint32> &livePIDs);
@@ -102,7 +117,9 @@ private:
     TabWindowListModel *windowsList = nullptr;
     QHash<QString, QImage> thumbnailImages;
     int thumbnailRevision = 0;
-    QHash<qint32, QImage> iconCache;
+    // Per window: the value of thumbnailRevision when its image last changed.
+    QHash<QString, int> thumbnailRevisions;
+    mutable QHash<qint32, QImage> iconCache;
     TabMRUBookkeeper mru;
     TaskSlot enumerateSlot;
     TaskSlot thumbnailTask;

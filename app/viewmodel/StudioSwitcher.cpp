@@ -24,7 +24,20 @@ StudioSwitcher::StudioSwitcher(StudioContext &context, QObject *parent)
     : QObject(parent)
     , context(context)
     , switcherWindowsList(new TabWindowListModel(this))
-{ }
+{
+    connect(this, &StudioSwitcher::selectedSwitcherIndexChanged, this, &StudioSwitcher::selectedSwitcherWindowChanged);
+    connect(this, &StudioSwitcher::switcherWindowsChanged, this, &StudioSwitcher::selectedSwitcherWindowChanged);
+    connect(
+        switcherWindowsList, &QAbstractItemModel::dataChanged, this, &StudioSwitcher::selectedSwitcherWindowChanged);
+    connect(this, &StudioSwitcher::switcherScopeChanged, this, &StudioSwitcher::switcherScopeTitleChanged);
+    if (context.shared)
+        connect(context.shared, &StudioShared::languageChanged, this, &StudioSwitcher::switcherScopeTitleChanged);
+}
+
+QString StudioSwitcher::switcherScopeTitle() const
+{
+    return title(switcherScopeValue, context.shared ? context.shared->language() : QuorLanguage::current());
+}
 
 void StudioSwitcher::openSwitcher(bool optionHeldSession, int initialStep)
 {

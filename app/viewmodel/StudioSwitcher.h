@@ -11,6 +11,7 @@
 #include "platform/Subscription.h"
 
 #include <QObject>
+#include <QVariantMap>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -38,6 +39,10 @@ class StudioSwitcher final : public QObject
     Q_PROPERTY(TabWindowListModel *switcherWindows READ switcherWindowsModel NOTIFY switcherWindowsChanged)
     Q_PROPERTY(int selectedSwitcherIndex READ selectedSwitcherIndex WRITE setSelectedSwitcherIndex NOTIFY
             selectedSwitcherIndexChanged)
+    // The selected entry as the list model's roles (empty when nothing is selected), and the
+    // scope's title in the view model's language: what the HUD's footer shows.
+    Q_PROPERTY(QVariantMap selectedSwitcherWindow READ selectedSwitcherWindowMap NOTIFY selectedSwitcherWindowChanged)
+    Q_PROPERTY(QString switcherScopeTitle READ switcherScopeTitle NOTIFY switcherScopeTitleChanged)
 
 public:
     static constexpr int switcherPrefetchLimit = 20;
@@ -59,6 +64,8 @@ public:
     void setSelectedSwitcherIndex(int index);
     // The entry at the selected index; absent when the index is out of range.
     std::optional<TabWindowItem> selectedSwitcherWindow() const;
+    QVariantMap selectedSwitcherWindowMap() const { return switcherWindowsList->get(selectedIndex); }
+    QString switcherScopeTitle() const;
     std::optional<qint32> switcherAnchorActivePID() const { return anchorActivePID; }
     int switcherAnchorScreenIndex() const { return anchorScreenIndex; }
     bool isOptionReleasePollRunning() const { return optionReleasePollTask.isRunning(); }
@@ -93,6 +100,8 @@ Q_SIGNALS:
     void switcherSearchQueryChanged();
     void switcherWindowsChanged();
     void selectedSwitcherIndexChanged();
+    void selectedSwitcherWindowChanged();
+    void switcherScopeTitleChanged();
 
 private:
     void startFallbackSwitcherMonitors(bool optionHeldSession);

@@ -120,4 +120,16 @@ QHash<int, QByteArray> TabWindowListModel::roleNames() const
     };
 }
 
+QVariantMap TabWindowListModel::get(int row) const
+{
+    QVariantMap result;
+    if (row < 0 || row >= list.size())
+        return result;
+    const QModelIndex at = index(row);
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto it = names.begin(); it != names.end(); ++it)
+        result.insert(QString::fromLatin1(it.value()), data(at, it.key()));
+    return result;
+}
+
 } // namespace swivra

@@ -118,20 +118,24 @@ public:
             .utilityExecutor = holdUtilityWork ? static_cast<Executor &>(heldUtilityExecutor) : utilityExecutor,
             .configStore = store(),
             .logger = logger,
-            .makeSwitcherOverlay =
-                [this](const SwitcherOverlayParts &parts) {
-                    switcherOverlayPart = &parts.switcher;
-                    auto overlay = std::make_unique<RecordingSwitcherOverlay>();
-                    switcherOverlay = overlay.get();
-                    return overlay;
-                },
-            .makeDockPreviewOverlay =
-                [this](const DockPreviewOverlayParts &parts) {
-                    dockOverlayPart = &parts.dockPreview;
-                    auto overlay = std::make_unique<RecordingDockOverlay>();
-                    dockOverlay = overlay.get();
-                    return overlay;
-                },
+            .makeSwitcherOverlay
+            = [this](const SwitcherOverlayParts &parts) -> std::unique_ptr<AltTabOverlayController> {
+                switcherOverlayPart = &parts.switcher;
+                if (switcherOverlayFactory)
+                    return switcherOverlayFactory(parts);
+                auto overlay = std::make_unique<RecordingSwitcherOverlay>();
+                switcherOverlay = overlay.get();
+                return overlay;
+            },
+            .makeDockPreviewOverlay
+            = [this](const DockPreviewOverlayParts &parts) -> std::unique_ptr<DockPreviewController> {
+                dockOverlayPart = &parts.dockPreview;
+                if (dockOverlayFactory)
+                    return dockOverlayFactory(parts);
+                auto overlay = std::make_unique<RecordingDockOverlay>();
+                dockOverlay = overlay.get();
+                return overlay;
+            },
             .studioWindows = &studioWindows,
             .runTool = [this](const QuorProcessRunner::Parameters &parameters) { toolRuns.append(parameters); },
         };
@@ -170,6 +174,9 @@ public:
     QString resetTool = QStringLiteral("/nonexistent/reset-tool");
     QList<QuorProcessRunner::Parameters> toolRuns;
     QList<quint32> windowNumbers;
+    // Set before start(): the overlays to build instead of the recording ones.
+    std::function<std::unique_ptr<AltTabOverlayController>(const SwitcherOverlayParts &)> switcherOverlayFactory;
+    std::function<std::unique_ptr<DockPreviewController>(const DockPreviewOverlayParts &)> dockOverlayFactory;
     RecordingSwitcherOverlay *switcherOverlay = nullptr;
     RecordingDockOverlay *dockOverlay = nullptr;
     // The parts the overlays were built from.

@@ -1,0 +1,406 @@
+// The two floating panels with their real views over the view model on the simulated desktop.
+
+#include "app/panels/QuickAltTabOverlayController.h"
+#include "app/panels/QuickDockPreviewController.h"
+#include "app/panels/StudioPanels.h"
+#include "app/tests/viewmodel/ViewModelHarness.h"
+#include "app/viewmodel/StudioDockPreview.h"
+#include "app/viewmodel/StudioServices.h"
+#include "app/viewmodel/StudioShared.h"
+#include "app/viewmodel/StudioSwitcher.h"
+#include "app/views/tests/ViewHarness.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(SwivraPlugin)
+
+using namespace swivra;
+
+namespace {
+
+// A view model on the simulated desktop with both panels on one engine, animations on a manual
+// clock.
+class PanelWorld
+{
+public:
+    PanelWorld() { driver.install(); }
+    ~PanelWorld()
+    {
+        // The panels' views bind to the view model and live on the engine: both go first.
+        h.model.reset();
+        driver.uninstall();
+    }
+
+    TabStudioViewModel &start()
+    {
+        h.switcherOverlayFactory
+            = [this](const SwitcherOverlayParts &parts) { return panels.makeSwitcherOverlay(parts); };
+        h.dockOverlayFactory
+            = [this](const DockPreviewOverlayParts &parts) { return panels.makeDockPreviewOverlay(parts); };
+        TabStudioViewModel &vm = h.start();
+        settleUi();
+        return vm;
+    }
+
+    QuickAltTabOverlayController &hud() { return *panels.switcherOverlay(); }
+    QuickDockPreviewController &strip() { return *panels.dockPreviewOverlay(); }
+
+    void setStyle(SwitcherAppearanceStyle style, bool numbers = true)
+    {
+        h.model->services().updateConfig([&](SwivraConfig &config) {
+            config.appearanceStyle = style;
+            config.showNumberShortcuts = numbers;
+        });
+        settleUi();
+    }
+
+    // An Option-held session (the keyboard tap steps once) or a typing session.
+    void openHUD(bool typing = false)
+    {
+        h.model->switcher().openSwitcher(!typing, typing ? 0 : 1);
+        h.settle();
+        settleUi();
+    }
+
+    // Lets posted work, layouts and animations finish.
+    void settleUi(int ms = 300)
+    {
+        QCoreApplication::processEvents();
+        driver.advanceBy(ms);
+        QCoreApplication::processEvents();
+    }
+
+    void click(QuorOverlayPanel &panel, QQuickItem *item)
+    {
+        ASSERT_TRUE(item);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, at);
+        settleUi();
+    }
+
+    qint32 addApps(int windows)
+    {
+        QStringList titles;
+        for (int i = 0; i < windows; ++i)
+            titles.append(QStringLiteral("Document %1").arg(i + 1));
+        return h.addApp(QStringLiteral("Editor"), titles);
+    }
+
+    swivra::testing::ManualAnimationDriver driver;
+    ViewModelHarness h;
+    QQmlEngine engine;
+    StudioPanels panels { engine, h.desktop->displays() };
+};
+
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &into)
+{
+    if (!item)
+        return;
+    if (item->objectName() == name && item->isVisible())
+        into.append(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, name, into);
+}
+// The visible items named `name` below `in`, in tree order.
+QList<QQuickItem *> all(QQuickItem *in, const char *name)
+{
+    QList<QQuickItem *> found;
+    collect(in, QString::fromLatin1(name), found);
+    return found;
+}
+QQuickItem *one(QQuickItem *in, const char *name)
+{
+    const QList<QQuickItem *> found = all(in, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+// Elements of a layout sorted by their position in the list (the delegate or its parent knows it).
+QList<QQuickItem *> byIndex(QList<QQuickItem *> items)
+{
+    const auto indexOf = [](const QQuickItem *item) {
+        const QVariant own = item->property("index");
+        return own.isValid() ? own.toInt() : item->parentItem()->property("index").toInt();
+    };
+    std::sort(items.begin(), items.end(), [&](QQuickItem *a, QQuickItem *b) { return indexOf(a) < indexOf(b); });
+    return items;
+}
+
+using S = SwitcherAppearanceStyle;
+
+TEST(Panels, EveryLayoutShowsOneElementPerWindow)
+{
+    PanelWorld w;
+    w.addApps(3);
+    w.start();
+    const std::pair<S, const char *> layouts[] = { { S::thumbnailGrid, "switcherCard" },
+        { S::titleStrip, "switcherCard" }, { S::iconDock, "iconTile" }, { S::compactList, "listRow" } };
+    for (const auto &[style, element] : layouts) {
+        w.setStyle(style);
+        w.openHUD();
+        EXPECT_EQ(all(w.hud().view(), element).size(), 3) << rawValue(style).toStdString();
+        EXPECT_TRUE(w.hud().panel().isVisible());
+        w.h.model->switcher().cancelSwitcher();
+        w.settleUi();
+        EXPECT_FALSE(w.hud().panel().isVisible());
+    }
+}
+
+TEST(Panels, PanelSizeFollowsTheLayoutAndTheList)
+{
+    struct Case
+    {
+        S style;
+        int windows;
+        bool typing;
+        QSize size;
+    };
+    const Case cases[] = {
+        { S::thumbnailGrid, 1, false, { 520, 250 } },
+        // Thirteen windows, four per row: three rows, capped at 640 with the filter bar.
+        { S::thumbnailGrid, 13, false, { 940, 618 } },
+        { S::thumbnailGrid, 13, true, { 940, 640 } },
+        { S::titleStrip, 8, false, { 1060, 196 } },
+        { S::iconDock, 2, true, { 460, 362 } },
+        { S::compactList, 1, false, { 560, 200 } },
+        { S::compactList, 30, false, { 560, 540 } },
+    };
+    for (const Case &c : cases) {
+        PanelWorld w;
+        w.addApps(c.windows);
+        w.start();
+        w.setStyle(c.style);
+        w.openHUD(c.typing);
+        EXPECT_EQ(w.hud().panel().contentGeometry().size(), c.size) << rawValue(c.style).toStdString() << c.windows;
+        EXPECT_EQ(w.hud().view()->size(), QSizeF(c.size));
+    }
+}
+
+TEST(Panels, OpensOnTheDisplayUnderThePointerAboveItsMiddle)
+{
+    PanelWorld w;
+    w.addApps(3);
+    w.h.desktop->addScreen(QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1080));
+    w.start();
+    w.h.desktop->movePointer(QPointF(2000, 500));
+    w.setStyle(S::thumbnailGrid);
+    w.openHUD();
+    // 716 × 250, centred on x 2400, its middle 18 above 540: y-up origin 433, 900 − 433 − 250 down.
+    EXPECT_EQ(w.hud().panel().contentGeometry(), QRect(2042, 217, 716, 250));
+}
+
+TEST(Panels, FadesInAndNeverTakesFocusWhileOptionIsHeld)
+{
+    PanelWorld w;
+    w.addApps(3);
+    w.start();
+    w.h.model->switcher().openSwitcher(true, 1);
+    w.driver.advanceBy(0);
+    EXPECT_LT(w.hud().panel().alpha(), 0.05);
+    EXPECT_TRUE(w.hud().panel().flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    w.driver.advanceBy(120);
+    EXPECT_DOUBLE_EQ(w.hud().panel().alpha(), 1.0);
+    w.h.model->switcher().cancelSwitcher();
+
+    // A typing session takes the keys.
+    w.openHUD(true);
+    EXPECT_FALSE(w.hud().panel().flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(one(w.hud().view(), "filterBar"));
+}
+
+TEST(Panels, EscapeOnThePanelEndsTheSession)
+{
+    PanelWorld w;
+    w.addApps(2);
+    w.start();
+    w.openHUD(true);
+    ASSERT_TRUE(w.h.model->switcher().isSwitcherVisible());
+    QTest::keyClick(&w.hud().panel(), Qt::Key_Escape);
+    w.settleUi();
+    EXPECT_FALSE(w.h.model->switcher().isSwitcherVisible());
+    EXPECT_FALSE(w.hud().panel().isVisible());
+}
+
+TEST(Panels, NumberBadgesStopAtNineAndFollowTheSetting)
+{
+    PanelWorld w;
+    w.addApps(12);
+    w.start();
+    for (const bool numbers : { true, false }) {
+        w.setStyle(S::compactList, numbers);
+        w.openHUD();
+        const QList<QQuickItem *> rows = byIndex(all(w.hud().view(), "listRow"));
+        ASSERT_GE(rows.size(), 11);
+        for (int i = 0; i < rows.size(); ++i) {
+            QQuickItem *badge = one(rows[i], "numberBadge");
+            if (numbers && i < 9) {
+                ASSERT_TRUE(badge) << i;
+                EXPECT_EQ(badge->property("text").toString(), QString::number(i + 1));
+            } else {
+                EXPECT_FALSE(badge) << i << " numbers " << numbers;
+            }
+        }
+        w.h.model->switcher().cancelSwitcher();
+    }
+}
+
+TEST(Panels, EmptyListSaysSoInTheUsersLanguage)
+{
+    PanelWorld w;
+    w.addApps(2);
+    w.start();
+    w.setStyle(S::thumbnailGrid);
+    w.openHUD(true);
+    w.h.model->switcher().setSwitcherSearchQuery(QStringLiteral("zzzz"));
+    w.settleUi();
+    QQuickItem *text = one(w.hud().view(), "emptyText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("No matching windows"));
+    EXPECT_TRUE(all(w.hud().view(), "switcherCard").isEmpty());
+    // The minimum grid panel with the filter bar.
+    EXPECT_EQ(w.hud().panel().contentGeometry().size(), QSize(520, 294));
+
+    w.h.model->shared().setLanguage(QuorLanguage::tr);
+    w.settleUi();
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("Eşleşen pencere yok"));
+    EXPECT_EQ(
+        one(w.hud().view(), "filterField")->property("placeholderText").toString(), QStringLiteral("Pencereye git…"));
+}
+
+TEST(Panels, ClearingTheQueryRebuildsWithoutTheOldSelection)
+{
+    PanelWorld w;
+    w.addApps(4);
+    w.start();
+    w.setStyle(S::compactList);
+    w.openHUD(true);
+    // Filter down to the third window, then clear: the selection stays at the first position
+    // instead of following that window.
+    const QString third = w.h.model->switcher().switcherWindows().at(2).title;
+    w.h.model->switcher().setSwitcherSearchQuery(third);
+    w.settleUi();
+    ASSERT_EQ(w.h.model->switcher().switcherWindows().size(), 1);
+    w.click(w.hud().panel(), one(w.hud().view(), "clearButton"));
+    EXPECT_EQ(w.h.model->switcher().switcherSearchQuery(), QString());
+    EXPECT_EQ(w.h.model->switcher().selectedSwitcherIndex(), 0);
+    EXPECT_NE(w.h.model->switcher().selectedSwitcherWindow()->title, third);
+    EXPECT_EQ(all(w.hud().view(), "listRow").size(), 4);
+    EXPECT_FALSE(one(w.hud().view(), "clearButton"));
+}
+
+TEST(Panels, ClickingACardFocusesThatWindow)
+{
+    PanelWorld w;
+    w.h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox") });
+    const qint32 notes = w.h.addApp(QStringLiteral("Notes"), { QStringLiteral("Todo") });
+    w.start();
+    w.setStyle(S::titleStrip);
+    w.openHUD();
+    QList<QQuickItem *> cards = byIndex(all(w.hud().view(), "switcherCard"));
+    ASSERT_EQ(cards.size(), 2);
+    ASSERT_EQ(cards[1]->property("title").toString(), QStringLiteral("Todo"));
+    w.click(w.hud().panel(), cards[1]);
+    w.h.settle();
+    EXPECT_FALSE(w.h.model->switcher().isSwitcherVisible());
+    EXPECT_EQ(w.h.desktop->frontmostPID(), notes);
+}
+
+TEST(Panels, ANewThumbnailChangesOnlyItsCard)
+{
+    PanelWorld w;
+    w.addApps(3);
+    w.start();
+    w.setStyle(S::thumbnailGrid);
+    w.openHUD();
+    const QList<QQuickItem *> cards = byIndex(all(w.hud().view(), "switcherCard"));
+    ASSERT_EQ(cards.size(), 3);
+    QStringList before;
+    for (QQuickItem *card : cards)
+        before.append(card->property("thumbnailSource").toString());
+
+    const QString changed = cards[1]->property("windowId").toString();
+    QImage image(320, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    w.h.model->shared().storeThumbnails({ { changed, image } });
+    w.settleUi();
+    for (int i = 0; i < cards.size(); ++i) {
+        const QString now = cards[i]->property("thumbnailSource").toString();
+        if (i == 1)
+            EXPECT_NE(now, before[i]);
+        else
+            EXPECT_EQ(now, before[i]) << i;
+    }
+    EXPECT_TRUE(one(cards[1], "thumbnail"));
+}
+
+// ---- The Dock strip ----
+
+DockHoverTarget targetAt(qint32 pid, const QString &name, QRectF icon, DockEdge edge)
+{
+    return DockHoverTarget { .appName = name, .bundleID = QString(), .pid = pid, .iconFrame = icon, .dockEdge = edge };
+}
+
+TEST(Panels, DockStripWidthAndPlacementBesideTheIcon)
+{
+    struct Case
+    {
+        int windows;
+        QRectF icon;
+        DockEdge edge;
+        QRect expected;
+    };
+    const Case cases[] = {
+        // Left Dock: 12 to the right of the icon, centred on it (y-up 335, 900 − 335 − 186 down).
+        { 1, QRectF(4, 400, 56, 56), DockEdge::left, QRect(72, 379, 232, 186) },
+        // Bottom Dock: 12 above the icon, centred on it.
+        { 3, QRectF(600, 4, 56, 56), DockEdge::bottom, QRect(318, 642, 620, 186) },
+        { 2, QRectF(600, 4, 56, 56), DockEdge::bottom, QRect(417, 642, 422, 186) },
+        // Near the right edge: pulled 14 points inside the screen.
+        { 5, QRectF(1400, 4, 36, 36), DockEdge::bottom, QRect(608, 662, 818, 186) },
+    };
+    for (const Case &c : cases) {
+        PanelWorld w;
+        const qint32 pid = w.addApps(c.windows);
+        w.start();
+        w.h.model->dockPreview().handleDockHoverTargetChanged(targetAt(pid, QStringLiteral("Editor"), c.icon, c.edge));
+        w.h.settle();
+        w.settleUi();
+        ASSERT_TRUE(w.strip().isPanelVisible());
+        EXPECT_EQ(w.strip().panel().contentGeometry(), c.expected) << c.windows;
+        EXPECT_EQ(w.strip().panelFrame().toRect().size(), c.expected.size());
+        EXPECT_EQ(all(w.strip().view(), "stripCard").size(), c.windows);
+        EXPECT_TRUE(w.strip().panel().flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    }
+}
+
+TEST(Panels, DockStripButtonsAppearOnHoverAndHideCloses)
+{
+    PanelWorld w;
+    const qint32 pid = w.addApps(2);
+    w.start();
+    w.h.model->dockPreview().handleDockHoverTargetChanged(
+        targetAt(pid, QStringLiteral("Editor"), QRectF(600, 4, 56, 56), DockEdge::bottom));
+    w.h.settle();
+    w.settleUi();
+    QQuickItem *view = w.strip().view();
+    EXPECT_EQ(one(view, "headerAppName")->property("text").toString(), QStringLiteral("Editor"));
+    EXPECT_EQ(one(view, "headerCount")->property("text").toString(), QStringLiteral("2"));
+    EXPECT_FALSE(one(view, "stripButtons"));
+
+    const QPoint inside = view->mapToScene(QPointF(40, 100)).toPoint();
+    QTest::mouseMove(&w.strip().panel(), inside + QPoint(1, 1));
+    QTest::mouseMove(&w.strip().panel(), inside);
+    w.settleUi();
+    QQuickItem *buttons = one(view, "stripButtons");
+    ASSERT_TRUE(buttons);
+    EXPECT_DOUBLE_EQ(buttons->opacity(), 1.0);
+
+    w.click(w.strip().panel(), one(view, "hideAppButton"));
+    w.h.settle();
+    EXPECT_FALSE(w.strip().isPanelVisible());
+    EXPECT_FALSE(w.h.model->dockPreview().activeDockTarget().has_value());
+}
+
+} // namespace
