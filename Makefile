@@ -8,7 +8,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps test build-test run bench fuzz stress format format-check clean
+.PHONY: deps test build-test build-app run bench fuzz stress format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,8 +21,12 @@ build-test: deps
 test: build-test
 	ctest --test-dir build/test --output-on-failure -j $(JOBS) --timeout 600
 
-run: deps
-	@echo "The Swivra application arrives with the application controller; for now 'make test' builds and tests the libraries."
+build-app: deps
+	cmake -S . -B build/app $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWIVRA_BUILD_TESTS=OFF
+	cmake --build build/app -j $(JOBS) --target swivra
+
+run: build-app
+	@bash scripts/run.sh
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \

@@ -19,7 +19,7 @@ packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-templates libqt6svg6 qt6-qpa-plugins
   # ui tests and screenshots: a virtual display and fonts (Latin, Turkish and other scripts)
-  xvfb xauth fonts-dejavu-core fonts-noto-core
+  xvfb xauth fonts-dejavu-core fonts-noto-core fonts-wqy-microhei fonts-noto-color-emoji
 )
 
 missing=()

@@ -31,6 +31,9 @@ xcb_atom_t atom(xcb_connection_t *connection, const QByteArray &name, bool onlyI
 
 bool hasCompositingManager()
 {
+    // For screenshots and tests: SWIVRA_COMPOSITED=1 or 0 says what to assume.
+    if (const QByteArray forced = qgetenv("SWIVRA_COMPOSITED"); forced == "1" || forced == "0")
+        return forced == "1";
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return false;

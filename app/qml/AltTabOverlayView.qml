@@ -30,38 +30,48 @@ Item {
     readonly property bool sessionVisible: switcher ? switcher.isSwitcherVisible : false
 
     function t(en, tr) {
-        return Texts.text(en, tr, language)
+        return Texts.text(en, tr, language);
     }
     // The jump number of position `index`, or 0 for none.
     function badgeFor(index) {
-        return shared && shared.showNumberShortcuts && index < 9 ? index + 1 : 0
+        return shared && shared.showNumberShortcuts && index < 9 ? index + 1 : 0;
     }
     function thumbnailUrl(windowID) {
         // Read the version first: the binding then follows every thumbnail change, and yields a
         // new URL only for the window whose image changed.
-        return shared && shared.thumbnailsVersion >= 0 ? Images.thumbnail(windowID, shared.thumbnailRevisionOf(windowID))
-                                                       : ""
+        return shared && shared.thumbnailsVersion >= 0 ? Images.thumbnail(windowID, shared.thumbnailRevisionOf(windowID)) : "";
     }
     function hasThumbnail(windowID) {
-        return shared && shared.thumbnailsVersion >= 0 && shared.thumbnailRevisionOf(windowID) > 0
+        return shared && shared.thumbnailsVersion >= 0 && shared.thumbnailRevisionOf(windowID) > 0;
     }
     function iconUrl(pid) {
-        return Images.appIcon(pid, 0)
+        return Images.appIcon(pid, 0);
     }
 
-    // A session opening puts the layout at its selection without animating, and the typing
-    // session's focus into the filter field.
+    // The layout follows the selection once the panel has its size for the list (the session
+    // resizes it after changing the list): at once when a session opens, else easing to it.
+    property bool jumpNext: true
+    function followSelection() {
+        if (content.item)
+            content.item.follow(selectedIndex, !jumpNext);
+        jumpNext = false;
+    }
+    onSelectedIndexChanged: {
+        if (sessionVisible)
+            Qt.callLater(followSelection);
+    }
+    // A session opening puts the typing session's focus into the filter field.
     onSessionVisibleChanged: {
         if (!sessionVisible)
-            return
-        if (content.item && content.item.jumpTo)
-            content.item.jumpTo(selectedIndex)
+            return;
+        jumpNext = true;
+        Qt.callLater(followSelection);
         if (searchVisible)
-            filterField.forceActiveFocus()
+            filterField.forceActiveFocus();
     }
     onSearchVisibleChanged: {
         if (searchVisible && sessionVisible)
-            filterField.forceActiveFocus()
+            filterField.forceActiveFocus();
     }
 
     DropShadow {
@@ -196,11 +206,11 @@ Item {
                 objectName: "layoutLoader"
                 anchors.fill: parent
                 active: root.count > 0
-                sourceComponent: root.appearanceStyle === "titleStrip" ? stripLayout
-                    : root.appearanceStyle === "iconDock" ? dockLayout
-                    : root.appearanceStyle === "compactList" ? listLayout
-                    : gridLayout
-                onLoaded: item.jumpTo(root.selectedIndex)
+                sourceComponent: root.appearanceStyle === "titleStrip" ? stripLayout : root.appearanceStyle === "iconDock" ? dockLayout : root.appearanceStyle === "compactList" ? listLayout : gridLayout
+                onLoaded: {
+                    root.jumpNext = true;
+                    Qt.callLater(root.followSelection);
+                }
             }
         }
 
@@ -263,8 +273,7 @@ Item {
                     font.pointSize: Theme.pt(11.5)
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
-                    width: Math.max(0, Math.min(implicitWidth,
-                        selectedSummary.room - 15 - footerAppName.width - 3 * selectedSummary.spacing - 8))
+                    width: Math.max(0, Math.min(implicitWidth, selectedSummary.room - 15 - footerAppName.width - 3 * selectedSummary.spacing - 8))
                 }
             }
 
@@ -320,19 +329,19 @@ Item {
     // milliseconds (none: at once).
     function centreOn(view, index, duration, horizontal) {
         if (index < 0 || index >= view.count)
-            return
-        const property = horizontal ? "contentX" : "contentY"
-        const from = view[property]
-        view.positionViewAtIndex(index, horizontal ? ListView.Center : GridView.Center)
-        const to = view[property]
+            return;
+        const property = horizontal ? "contentX" : "contentY";
+        const from = view[property];
+        view.positionViewAtIndex(index, horizontal ? ListView.Center : GridView.Center);
+        const to = view[property];
         if (duration <= 0 || from === to)
-            return
-        view[property] = from
-        scroller.target = view
-        scroller.property = property
-        scroller.to = to
-        scroller.duration = duration
-        scroller.restart()
+            return;
+        view[property] = from;
+        scroller.target = view;
+        scroller.property = property;
+        scroller.to = to;
+        scroller.duration = duration;
+        scroller.restart();
     }
     NumberAnimation {
         id: scroller
@@ -340,70 +349,62 @@ Item {
     }
 
     // ---- Layouts ----
-
     Component {
         id: gridLayout
-        GridView {
-            id: grid
-            objectName: "gridLayout"
-            readonly property int columns: Math.min(Math.max(root.count, 2),
-                Math.max(root.shared ? root.shared.maxThumbnailsPerRow : 4, 2))
-            readonly property real columnWidth: Math.max(180, Math.min(248,
-                (width - 28 - 12 * (columns - 1)) / columns))
-            // Columns at their widest leave room on both sides: the grid is centred.
-            readonly property real sideRoom: Math.max(0, (width - columns * (columnWidth + 12) + 12) / 2)
-            leftMargin: sideRoom
-            rightMargin: sideRoom
-            topMargin: 14
-            bottomMargin: 14
-            cellWidth: columnWidth + 12
-            cellHeight: cardHeight + 12
-            readonly property real cardHeight: 8 * 2 + 132 + 7 + 18
-            model: root.windows
-            reuseItems: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {
-                policy: ScrollBar.AsNeeded
+        Item {
+            function follow(index, animated) {
+                root.centreOn(grid, index, animated ? 140 : 0, false);
             }
-            function jumpTo(index) {
-                root.centreOn(grid, index, 0, false)
-            }
-            Connections {
-                target: root
-                function onSelectedIndexChanged() {
-                    if (root.sessionVisible)
-                        root.centreOn(grid, root.selectedIndex, 140, false)
+            GridView {
+                id: grid
+                objectName: "gridLayout"
+                readonly property int columns: Math.min(Math.max(root.count, 2), Math.max(root.shared ? root.shared.maxThumbnailsPerRow : 4, 2))
+                readonly property real columnWidth: Math.max(180, Math.min(248, (parent.width - 28 - 12 * (columns - 1)) / columns))
+                // Exactly `columns` cells wide, centred: columns at their widest leave room on both sides.
+                x: Math.max(0, (parent.width - (columns * cellWidth - 12)) / 2)
+                width: columns * cellWidth
+                height: parent.height
+                topMargin: 14
+                bottomMargin: 14
+                cellWidth: columnWidth + 12
+                cellHeight: cardHeight + 12
+                readonly property real cardHeight: 8 * 2 + 132 + 7 + 18
+                model: root.windows
+                reuseItems: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {
+                    policy: ScrollBar.AsNeeded
                 }
-            }
-            delegate: Item {
-                required property int index
-                required property string windowID
-                required property string title
-                required property string appName
-                required property int pid
-                required property bool isMinimized
-                required property bool isHidden
-                width: grid.cellWidth
-                height: grid.cellHeight
-                WindowPreviewCardView {
-                    objectName: "switcherCard"
-                    width: grid.columnWidth
-                    height: grid.cardHeight
-                    windowId: parent.windowID
-                    title: parent.title
-                    appName: parent.appName
-                    isMinimized: parent.isMinimized
-                    isHidden: parent.isHidden
-                    thumbnailSource: root.thumbnailUrl(parent.windowID)
-                    appIconSource: root.iconUrl(parent.pid)
-                    isSelected: parent.index === root.selectedIndex
-                    compact: false
-                    numberBadge: root.badgeFor(parent.index)
-                    language: root.language
-                    accent: root.accent
-                    onFocusRequested: root.actions.activate(parent.index)
-                    onMinimizeRequested: root.actions.minimize(parent.index)
-                    onCloseRequested: root.actions.close(parent.index)
+                delegate: Item {
+                    required property int index
+                    required property string windowID
+                    required property string title
+                    required property string appName
+                    required property int pid
+                    required property bool isMinimized
+                    required property bool isHidden
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+                    WindowPreviewCardView {
+                        objectName: "switcherCard"
+                        width: grid.columnWidth
+                        height: grid.cardHeight
+                        windowId: parent.windowID
+                        title: parent.title
+                        appName: parent.appName
+                        isMinimized: parent.isMinimized
+                        isHidden: parent.isHidden
+                        thumbnailSource: root.thumbnailUrl(parent.windowID)
+                        appIconSource: root.iconUrl(parent.pid)
+                        isSelected: parent.index === root.selectedIndex
+                        compact: false
+                        numberBadge: root.badgeFor(parent.index)
+                        language: root.language
+                        accent: root.accent
+                        onFocusRequested: root.actions.activate(parent.index)
+                        onMinimizeRequested: root.actions.minimize(parent.index)
+                        onCloseRequested: root.actions.close(parent.index)
+                    }
                 }
             }
         }
@@ -422,15 +423,8 @@ Item {
             model: root.windows
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
-            function jumpTo(index) {
-                root.centreOn(strip, index, 0, true)
-            }
-            Connections {
-                target: root
-                function onSelectedIndexChanged() {
-                    if (root.sessionVisible)
-                        root.centreOn(strip, root.selectedIndex, 140, true)
-                }
+            function follow(index, animated) {
+                root.centreOn(strip, index, animated ? 140 : 0, true);
             }
             delegate: Item {
                 required property int index
@@ -471,8 +465,8 @@ Item {
         Item {
             id: dock
             objectName: "dockLayout"
-            function jumpTo(index) {
-                root.centreOn(tiles, index, 0, true)
+            function follow(index, animated) {
+                root.centreOn(tiles, index, animated ? 140 : 0, true);
             }
 
             // The selected window, large.
@@ -564,13 +558,6 @@ Item {
                 rightMargin: sideRoom
                 model: root.windows
                 boundsBehavior: Flickable.StopAtBounds
-                Connections {
-                    target: root
-                    function onSelectedIndexChanged() {
-                        if (root.sessionVisible)
-                            root.centreOn(tiles, root.selectedIndex, 140, true)
-                    }
-                }
                 delegate: Item {
                     id: tile
                     objectName: "iconTile"
@@ -585,7 +572,7 @@ Item {
 
                     property real selection: selected ? 1 : 0
                     // A quick, nearly critically damped settle.
-                    Behavior on selection {
+                    Behavior on selection  {
                         SpringAnimation {
                             spring: 25
                             damping: 0.85
@@ -665,15 +652,8 @@ Item {
             ScrollBar.vertical: ScrollBar {
                 policy: ScrollBar.AsNeeded
             }
-            function jumpTo(index) {
-                root.centreOn(list, index, 0, false)
-            }
-            Connections {
-                target: root
-                function onSelectedIndexChanged() {
-                    if (root.sessionVisible)
-                        root.centreOn(list, root.selectedIndex, 120, false)
-                }
+            function follow(index, animated) {
+                root.centreOn(list, index, animated ? 120 : 0, false);
             }
             delegate: Rectangle {
                 id: row

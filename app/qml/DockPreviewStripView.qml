@@ -24,19 +24,18 @@ Item {
     property bool isHovered: false
 
     function t(en, tr) {
-        return Texts.text(en, tr, language)
+        return Texts.text(en, tr, language);
     }
     function thumbnailUrl(windowID) {
-        return shared && shared.thumbnailsVersion >= 0 ? Images.thumbnail(windowID, shared.thumbnailRevisionOf(windowID))
-                                                       : ""
+        return shared && shared.thumbnailsVersion >= 0 ? Images.thumbnail(windowID, shared.thumbnailRevisionOf(windowID)) : "";
     }
 
     HoverHandler {
         id: stripHover
         onHoveredChanged: {
-            root.isHovered = hovered
+            root.isHovered = hovered;
             if (!hovered && root.actions)
-                root.actions.pointerExited()
+                root.actions.pointerExited();
         }
     }
 
@@ -103,7 +102,7 @@ Item {
             spacing: 5
             opacity: root.isHovered ? 1 : 0
             visible: opacity > 0
-            Behavior on opacity {
+            Behavior on opacity  {
                 NumberAnimation {
                     duration: 140
                     easing.type: Easing.OutCubic
