@@ -33,6 +33,7 @@ bench: deps
 	  -DSWIVRA_BUILD_TESTS=OFF -DSWIVRA_BUILD_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/*_bench; do echo "== $$b"; $$b; done
+	@echo "== build/bench/bench/hud_frames"; bash testing/with-xvfb.sh build/bench/bench/hud_frames
 
 fuzz: deps
 	cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

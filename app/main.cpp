@@ -80,7 +80,10 @@ int main(int argc, char **argv)
         if (auto simulated = std::dynamic_pointer_cast<SimDesktop>(desktop)) {
             tour = std::make_unique<SimDemoTour>(
                 simulated, environment.value(QString::fromLatin1(SimDemoTour::environmentVariable)));
-            tour->start();
+            // SWIVRA_SIM_DEMO_PERIOD: milliseconds between tours; 0 for one tour.
+            const int period
+                = environment.value(QStringLiteral("SWIVRA_SIM_DEMO_PERIOD"), QStringLiteral("9000")).toInt();
+            tour->start(2000, period);
         }
     }
 

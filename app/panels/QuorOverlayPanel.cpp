@@ -14,6 +14,10 @@ QuorOverlayPanel::QuorOverlayPanel(const Options &options)
     : options(options)
     , translucent(DesktopCompositor::hasCompositingManager())
 {
+    // For measuring the two forms against each other: SWIVRA_PANELS_MANAGED=1 lets the window
+    // manager place and map the panels.
+    if (qgetenv("SWIVRA_PANELS_MANAGED") == "1")
+        this->options.bypassWindowManager = false;
     setTitle(options.title);
     if (translucent) {
         QSurfaceFormat surface = format();

@@ -52,7 +52,7 @@ void SimDemoTour::runStep(int index)
     const int next = index + 1;
     if (next < stepCount)
         QTimer::singleShot(steps[next].afterMs, this, [this, next] { runStep(next); });
-    else
+    else if (periodMs > 0)
         QTimer::singleShot(periodMs, this, [this] { runStep(0); });
 }
 

@@ -13,6 +13,7 @@ class SimDesktop;
 // (the chosen window comes forward), then rests the pointer on a Dock icon (the preview strip
 // opens) and moves it away; again every `period`. After each step it saves a picture of the
 // display to `folder` (NN-step.png) when a folder is given, and says so on standard output.
+// A period of 0 runs the tour once.
 class SimDemoTour final : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "QuorLookupImageProvider.h"
 
+#include <algorithm>
+
 namespace swivra {
 
 QuorLookupImageProvider::QuorLookupImageProvider(QuorImageLookup lookup)
@@ -13,6 +15,13 @@ QImage QuorLookupImageProvider::requestImage(const QString &id, QSize *size, con
     if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty()
         && (image.width() > requestedSize.width() || image.height() > requestedSize.height()))
         image = image.scaled(requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // A picture larger than any texture a renderer takes (a 1 × 20,000 sliver, say) is brought
+    // within bounds, keeping its shape as far as one pixel allows.
+    if (!image.isNull() && (image.width() > maxImageSide || image.height() > maxImageSide)) {
+        const double factor = double(maxImageSide) / double(std::max(image.width(), image.height()));
+        image = image.scaled(std::max(1, int(image.width() * factor)), std::max(1, int(image.height() * factor)),
+            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     if (size)
         *size = image.size();
     return image;

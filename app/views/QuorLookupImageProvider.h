@@ -19,6 +19,9 @@ using QuorImageLookup = std::function<QImage(const QString &key)>;
 class QuorLookupImageProvider : public QQuickImageProvider
 {
 public:
+    // The longest side an answered image has; larger ones are scaled down to it.
+    static constexpr int maxImageSide = 4096;
+
     explicit QuorLookupImageProvider(QuorImageLookup lookup);
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;

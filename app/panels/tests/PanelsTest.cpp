@@ -293,3 +293,85 @@ TEST(Panels, DockStripButtonsAppearOnHoverAndHideCloses)
 }
 
 } // namespace
+
+namespace {
+
+// Hostile windows: a thousand of them, titles of 100,000 characters, empty ones, text that came
+// from invalid UTF-8 (replacement characters and a lone surrogate), and a 1 × 20,000 thumbnail.
+TEST(PanelsUnderHostileInput, EveryLayoutStaysBoundedAndWorks)
+{
+    PanelWorld w;
+    const QString huge = QString(100000, QLatin1Char('x'));
+    const QString broken = QString::fromUtf8("\xff\xfe broken \xc3 title") + QChar(0xD800);
+    QStringList titles;
+    for (int i = 0; i < 1000; ++i)
+        titles.append(i % 10 == 0 ? huge
+                : i % 10 == 1     ? QString()
+                : i % 10 == 2     ? broken
+                                  : QStringLiteral("Window %1").arg(i));
+    w.h.addApp(QStringLiteral("Flood"), titles);
+    w.start();
+    ASSERT_EQ(w.h.model->shared().windows().size(), 1000);
+    QImage sliver(1, 20000, QImage::Format_ARGB32_Premultiplied);
+    sliver.fill(Qt::green);
+    w.h.model->shared().storeThumbnails({ { w.h.model->shared().windows().at(0).id, sliver } });
+
+    const std::pair<SwitcherAppearanceStyle, const char *> layouts[] = { { S::thumbnailGrid, "switcherCard" },
+        { S::titleStrip, "switcherCard" }, { S::iconDock, "iconTile" }, { S::compactList, "listRow" } };
+    for (const auto &[style, element] : layouts) {
+        w.setStyle(style);
+        w.openHUD();
+        // Only what is near the visible area is built.
+        const qsizetype built = all(w.hud().view(), element).size();
+        EXPECT_GT(built, 0) << rawValue(style).toStdString();
+        EXPECT_LT(built, 120) << rawValue(style).toStdString();
+        // Jumping to the end builds the elements there and keeps the count bounded.
+        w.h.model->switcher().setSelectedSwitcherIndex(999);
+        w.settleUi();
+        EXPECT_LT(all(w.hud().view(), element).size(), 120);
+        EXPECT_EQ(w.hud().panel().contentGeometry().width() <= 1160, true);
+        w.h.model->switcher().cancelSwitcher();
+        w.settleUi();
+    }
+
+    // Typing the huge title's letters filters a thousand windows and redraws.
+    w.openHUD(true);
+    w.h.model->switcher().setSwitcherSearchQuery(QStringLiteral("xxxxxxxx"));
+    w.settleUi();
+    EXPECT_EQ(w.h.model->switcher().switcherWindows().size(), 100);
+    EXPECT_FALSE(all(w.hud().view(), "switcherCard").isEmpty() && all(w.hud().view(), "listRow").isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Panels, HoveringAMinimizedCardOffersRestoreAndClose)
+{
+    PanelWorld w;
+    w.addApps(3);
+    w.h.desktop->setWindowMinimized(w.h.windowNumbers[2], true);
+    w.h.settle();
+    w.start();
+    w.setStyle(S::thumbnailGrid);
+    w.openHUD();
+    QQuickItem *minimized = nullptr;
+    for (QQuickItem *card : all(w.hud().view(), "switcherCard")) {
+        if (card->property("isMinimized").toBool())
+            minimized = card;
+    }
+    ASSERT_TRUE(minimized);
+    EXPECT_FALSE(one(minimized, "restoreButton"));
+    const QPoint at = minimized->mapToScene(QPointF(minimized->width() / 2, 40)).toPoint();
+    QTest::mouseMove(&w.hud().panel(), at + QPoint(1, 1));
+    QTest::mouseMove(&w.hud().panel(), at);
+    w.settleUi();
+    ASSERT_TRUE(one(minimized, "restoreButton"));
+    EXPECT_TRUE(one(minimized, "closeButton"));
+    EXPECT_FALSE(one(minimized, "minimizeButton"));
+    w.click(w.hud().panel(), one(minimized, "restoreButton"));
+    w.h.settle();
+    EXPECT_FALSE(w.h.desktop->window(w.h.windowNumbers[2])->isMinimized);
+}
+
+} // namespace

@@ -105,6 +105,24 @@ TEST(LookupImageProvider, KeysRoundTripThroughTheUrl)
     EXPECT_EQ(size, QSize(100, 50));
 }
 
+TEST(LookupImageProvider, AbsurdSizesComeBackWithinBounds)
+{
+    const std::pair<QSize, QSize> cases[] = {
+        { QSize(1, 20000), QSize(1, QuorLookupImageProvider::maxImageSide) },
+        { QSize(20000, 10000),
+            QSize(QuorLookupImageProvider::maxImageSide, QuorLookupImageProvider::maxImageSide / 2) },
+        { QSize(640, 400), QSize(640, 400) },
+    };
+    for (const auto &[original, expected] : cases) {
+        QImage image(original, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::blue);
+        QuorLookupImageProvider provider([&](const QString &) { return image; });
+        QSize size;
+        EXPECT_EQ(provider.requestImage(QStringLiteral("cg-1?v=1"), &size, {}).size(), expected);
+        EXPECT_EQ(size, expected);
+    }
+}
+
 TEST(LookupImageProvider, NoImageIsANullImage)
 {
     QuorLookupImageProvider empty(nullptr);
