@@ -1,5 +1,8 @@
 #include "app/viewmodel/TabWindowListModel.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace swivra {
 
 TabWindowListModel::TabWindowListModel(QObject *parent)
@@ -11,51 +14,95 @@ bool TabWindowListModel::setItems(const QList<TabWindowItem> &items)
     if (items == list)
         return false;
     const qsizetype oldCount = list.size();
-    bool sameIdentities = items.size() == list.size();
-    for (qsizetype row = 0; sameIdentities && row < items.size(); ++row)
-        sameIdentities = items[row].id == list[row].id;
-
-    if (sameIdentities) {
-        for (qsizetype row = 0; row < items.size(); ++row) {
-            if (items[row] == list[row])
-                continue;
-            list[row] = items[row];
-            const QModelIndex changed = index(int(row));
-            Q_EMIT dataChanged(changed, changed);
-        }
-    } else if (!removeMissingRows(items)) {
-        beginResetModel();
+    // A list with no window in common is simply a new list.
+    QSet<QString> wanted;
+    wanted.reserve(items.size());
+    for (const TabWindowItem &item : items)
+        wanted.insert(item.id);
+    removeRowsNotIn(wanted);
+    if (list.isEmpty() && !items.isEmpty()) {
+        beginInsertRows({}, 0, int(items.size()) - 1);
         list = items;
-        endResetModel();
+        endInsertRows();
+    } else {
+        arrangeLike(items);
     }
     if (list.size() != oldCount)
         Q_EMIT countChanged();
     return true;
 }
 
-// A close or a quit shortens the list without reordering it: removing just those rows lets the
-// views keep the cards they already laid out.
-bool TabWindowListModel::removeMissingRows(const QList<TabWindowItem> &items)
+// Rows of windows that are gone go one run at a time, from the bottom up.
+void TabWindowListModel::removeRowsNotIn(const QSet<QString> &wanted)
 {
-    if (items.size() >= list.size())
-        return false;
-    QList<qsizetype> keptRows;
-    qsizetype next = 0;
-    for (const TabWindowItem &item : items) {
-        while (next < list.size() && list[next].id != item.id)
-            ++next;
-        if (next == list.size() || list[next] != item)
-            return false;
-        keptRows.append(next++);
-    }
-    for (qsizetype row = list.size() - 1; row >= 0; --row) {
-        if (keptRows.contains(row))
+    qsizetype row = list.size() - 1;
+    while (row >= 0) {
+        if (wanted.contains(list[row].id)) {
+            --row;
             continue;
-        beginRemoveRows({}, int(row), int(row));
-        list.removeAt(row);
+        }
+        qsizetype first = row;
+        while (first > 0 && !wanted.contains(list[first - 1].id))
+            --first;
+        beginRemoveRows({}, int(first), int(row));
+        list.remove(first, row - first + 1);
+        endRemoveRows();
+        row = first - 1;
+    }
+}
+
+// Every window the list keeps is moved to its new place, new windows are inserted in runs and
+// changed records announced in place, so that views keep the element of each window (and its
+// picture) instead of building them all again. Filtering while typing mostly drops and reorders.
+void TabWindowListModel::arrangeLike(const QList<TabWindowItem> &items)
+{
+    QHash<QString, qsizetype> present;
+    present.reserve(list.size());
+    for (const TabWindowItem &item : std::as_const(list))
+        present.insert(item.id, 0);
+    for (qsizetype row = 0; row < items.size(); ++row) {
+        const TabWindowItem &item = items[row];
+        if (row < list.size() && list[row].id == item.id) {
+            updateRow(row, item);
+            continue;
+        }
+        qsizetype from = row + 1;
+        if (present.contains(item.id)) {
+            while (from < list.size() && list[from].id != item.id)
+                ++from;
+        }
+        // (A window listed twice has been placed already: the second is inserted as it comes.)
+        if (present.contains(item.id) && from < list.size()) {
+            beginMoveRows({}, int(from), int(from), {}, int(row));
+            list.move(from, row);
+            endMoveRows();
+            updateRow(row, item);
+            continue;
+        }
+        qsizetype last = row;
+        while (last + 1 < items.size() && !present.contains(items[last + 1].id)
+            && !(last + 1 < list.size() && list[last + 1].id == items[last + 1].id))
+            ++last;
+        beginInsertRows({}, int(row), int(last));
+        for (qsizetype at = row; at <= last; ++at)
+            list.insert(at, items[at]);
+        endInsertRows();
+        row = last;
+    }
+    if (list.size() > items.size()) {
+        beginRemoveRows({}, int(items.size()), int(list.size()) - 1);
+        list.resize(items.size());
         endRemoveRows();
     }
-    return true;
+}
+
+void TabWindowListModel::updateRow(qsizetype row, const TabWindowItem &item)
+{
+    if (list[row] == item)
+        return;
+    list[row] = item;
+    const QModelIndex changed = index(int(row));
+    Q_EMIT dataChanged(changed, changed);
 }
 
 int TabWindowListModel::rowCount(const QModelIndex &parent) const

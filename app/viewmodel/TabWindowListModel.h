@@ -4,13 +4,15 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <QVariantMap>
 
 namespace swivra {
 
-// A list of windows as views bind to it. Replacing the list with one of the same windows in the
-// same order updates the changed rows in place; a list that only lost entries removes those rows;
-// any other change resets the model.
+// A list of windows as views bind to it. Replacing the list announces the change row by row:
+// windows that are gone are removed, windows that stay are moved to their new places and their
+// changed records updated in place, new windows inserted; the model never resets, so a view keeps
+// the element of every window that stays.
 class TabWindowListModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -50,7 +52,9 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    bool removeMissingRows(const QList<TabWindowItem> &items);
+    void removeRowsNotIn(const QSet<QString> &wanted);
+    void arrangeLike(const QList<TabWindowItem> &items);
+    void updateRow(qsizetype row, const TabWindowItem &item);
 
     QList<TabWindowItem> list;
 };

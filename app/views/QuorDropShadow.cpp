@@ -2,6 +2,8 @@
 
 #include "QuorImageSource.h"
 
+#include <QCache>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -98,6 +100,54 @@ void QuorDropShadow::blurAlpha(QImage &mask, qreal deviation)
     }
 }
 
+namespace {
+
+// `mask`'s coverage in `tint`.
+QImage tinted(const QImage &mask, const QColor &color)
+{
+    QImage result(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb tint = color.rgba();
+    for (int y = 0; y < mask.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
+        QRgb *out = reinterpret_cast<QRgb *>(result.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            out[x] = qPremultiply(qRgba(qRed(tint), qGreen(tint), qBlue(tint), qAlpha(in[x]) * qAlpha(tint) / 255));
+    }
+    return result;
+}
+
+// The shadow of a rounded rectangle as nine slices: a small square holding the blurred corners,
+// with one row and one column in the middle that stretch along the edges (there the shadow no
+// longer changes along the edge). Made once per look and kept for every item and size.
+QImage roundedShadowSlices(int extent, int radius, qreal blur, const QColor &color, int corner)
+{
+    static QMutex lock;
+    static QCache<QString, QImage> cache(4 * 1024); // kilobytes
+    const QString key = QStringLiteral("%1/%2/%3/%4").arg(extent).arg(radius).arg(blur).arg(color.rgba());
+    {
+        const QMutexLocker locked(&lock);
+        if (const QImage *hit = cache.object(key))
+            return *hit;
+    }
+    const int side = 2 * corner + 1;
+    QImage mask(side, side, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(extent, extent, side - 2 * extent, side - 2 * extent), radius, radius);
+        p.fillPath(path, Qt::black);
+    }
+    QuorDropShadow::blurAlpha(mask, blur / 2);
+    const QImage result = tinted(mask, color);
+    const QMutexLocker locked(&lock);
+    cache.insert(key, new QImage(result), std::max<qsizetype>(1, result.sizeInBytes() / 1024));
+    return result;
+}
+
+} // namespace
+
 void QuorDropShadow::paint(QPainter *painter)
 {
     const QSize size(int(std::ceil(width())), int(std::ceil(height())));
@@ -105,6 +155,36 @@ void QuorDropShadow::paint(QPainter *painter)
         return;
     if (!source.isEmpty() && sourceImage.isNull())
         return;
+    const qreal pad = padding();
+    const QRectF shape = QRectF(0, 0, width(), height()).adjusted(pad, pad, -pad, -pad).translated(offsetX, offsetY);
+
+    if (source.isEmpty()) {
+        // A rounded rectangle: nine slices of one small blurred square, whatever the size, so a
+        // panel that grows or shrinks costs no new blur.
+        const int extent = int(std::ceil(std::max<qreal>(blur, 0) * 1.5));
+        const int radius = int(std::ceil(std::clamp(cornerRadius, 0.0, std::min(shape.width(), shape.height()) / 2)));
+        const int corner = 2 * extent + radius + 1;
+        const QRect area = shape.adjusted(-extent, -extent, extent, extent).toAlignedRect();
+        if (area.width() > 2 * corner && area.height() > 2 * corner) {
+            const QImage slices = roundedShadowSlices(extent, radius, blur, color, corner);
+            const int k = corner;
+            const int midW = area.width() - 2 * k;
+            const int midH = area.height() - 2 * k;
+            const int x0 = area.left(), y0 = area.top(), x1 = x0 + k, y1 = y0 + k, x2 = x1 + midW, y2 = y1 + midH;
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter->drawImage(QRect(x0, y0, k, k), slices, QRect(0, 0, k, k));
+            painter->drawImage(QRect(x1, y0, midW, k), slices, QRect(k, 0, 1, k));
+            painter->drawImage(QRect(x2, y0, k, k), slices, QRect(k + 1, 0, k, k));
+            painter->drawImage(QRect(x0, y1, k, midH), slices, QRect(0, k, k, 1));
+            painter->drawImage(QRect(x1, y1, midW, midH), slices, QRect(k, k, 1, 1));
+            painter->drawImage(QRect(x2, y1, k, midH), slices, QRect(k + 1, k, k, 1));
+            painter->drawImage(QRect(x0, y2, k, k), slices, QRect(0, k + 1, k, k));
+            painter->drawImage(QRect(x1, y2, midW, k), slices, QRect(k, k + 1, 1, k));
+            painter->drawImage(QRect(x2, y2, k, k), slices, QRect(k + 1, k + 1, k, k));
+            return;
+        }
+    }
+
     if (cached.size() != size) {
         QImage mask(size, QImage::Format_ARGB32_Premultiplied);
         mask.fill(Qt::transparent);
@@ -112,9 +192,6 @@ void QuorDropShadow::paint(QPainter *painter)
             QPainter p(&mask);
             p.setRenderHint(QPainter::Antialiasing);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            const qreal pad = padding();
-            const QRectF shape
-                = QRectF(0, 0, width(), height()).adjusted(pad, pad, -pad, -pad).translated(offsetX, offsetY);
             if (!sourceImage.isNull()) {
                 p.drawImage(shape, sourceImage);
             } else {
@@ -125,16 +202,7 @@ void QuorDropShadow::paint(QPainter *painter)
             }
         }
         blurAlpha(mask, blur / 2);
-        // Colour the blurred coverage.
-        QImage tinted(size, QImage::Format_ARGB32_Premultiplied);
-        const QRgb tint = color.rgba();
-        for (int y = 0; y < size.height(); ++y) {
-            const QRgb *in = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
-            QRgb *out = reinterpret_cast<QRgb *>(tinted.scanLine(y));
-            for (int x = 0; x < size.width(); ++x)
-                out[x] = qPremultiply(qRgba(qRed(tint), qGreen(tint), qBlue(tint), qAlpha(in[x]) * qAlpha(tint) / 255));
-        }
-        cached = tinted;
+        cached = tinted(mask, color);
     }
     painter->drawImage(QPointF(0, 0), cached);
 }

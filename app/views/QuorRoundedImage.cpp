@@ -2,12 +2,39 @@
 
 #include "QuorImageSource.h"
 
+#include <QCache>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <algorithm>
 
 namespace swivra {
+
+namespace {
+
+// Smooth scaling is the dear part of drawing a thumbnail; the same picture at the same size is
+// scaled once for every item that shows it, and again only after it left this bounded cache
+// (views that rebuild their elements, several views of one window). Painting may happen on a
+// render thread per window: the cache is locked.
+QImage scaledOnce(const QImage &image, QSize pixels)
+{
+    static QMutex lock;
+    static QCache<QString, QImage> cache(16 * 1024); // kilobytes
+    const QString key = QString::number(image.cacheKey()) + QLatin1Char('@') + QString::number(pixels.width())
+        + QLatin1Char('x') + QString::number(pixels.height());
+    {
+        const QMutexLocker locked(&lock);
+        if (const QImage *hit = cache.object(key))
+            return *hit;
+    }
+    const QImage result = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QMutexLocker locked(&lock);
+    cache.insert(key, new QImage(result), std::max<qsizetype>(1, result.sizeInBytes() / 1024));
+    return result;
+}
+
+} // namespace
 
 QuorRoundedImage::QuorRoundedImage(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -83,7 +110,7 @@ void QuorRoundedImage::paint(QPainter *painter)
         drawn.width(), drawn.height());
     const QSize pixels = (drawn * dpr).toSize().expandedTo(QSize(1, 1));
     if (scaled.size() != pixels)
-        scaled = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled = scaledOnce(image, pixels);
 
     const QRectF visible = target.intersected(bounds);
     const qreal r = std::clamp(cornerRadius, 0.0, std::min(visible.width(), visible.height()) / 2);
