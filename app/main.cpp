@@ -1,22 +1,31 @@
-// Swivra: the switcher HUD, the Dock preview strip and the services behind them, over the desktop
-// SWIVRA_PLATFORM names. The application takes no command-line options.
+// Swivra: the switcher HUD, the Dock preview strip, the tray item and the services behind them,
+// over the desktop SWIVRA_PLATFORM names. The application takes no command-line options; a second
+// start hands over to the running one, which comes forward, and ends.
 
 #include "app/overlays/AltTabOverlayController.h"
 #include "app/overlays/DockPreviewController.h"
 #include "app/panels/StudioPanels.h"
 #include "app/platform/DesktopPlatformFactory.h"
 #include "app/platform/SimDemoTour.h"
+#include "app/shell/MenuBarActions.h"
+#include "app/shell/MenuBarPopover.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/TrayItem.h"
+#include "app/viewmodel/StudioShared.h"
 #include "app/viewmodel/TabStudioDependencies.h"
 #include "app/viewmodel/TabStudioViewModel.h"
 #include "backends/sim/SimDesktop.h"
 #include "core/async/QtScheduler.h"
 #include "core/async/SerialExecutor.h"
 #include "core/async/ThreadPoolExecutor.h"
+#include "kit/logging/QuorAppLogger.h"
+#include "kit/logging/QuorAppVersion.h"
 #include "platform/DesktopPlatform.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QProcessEnvironment>
 #include <QQmlEngine>
+#include <QSysInfo>
 #include <QtQml/qqmlextensionplugin.h>
 #include <csignal>
 #include <cstdio>
@@ -39,12 +48,24 @@ void quitOnSignals()
 
 int main(int argc, char **argv)
 {
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Swivra"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Calderra"));
-    // The panels come and go; the application lives until it is told to quit.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Swivra"));
+    QApplication::setOrganizationName(QStringLiteral("Calderra"));
+    // The panels and the studio window come and go; the application lives until it is told to quit.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const std::unique_ptr<SingleInstance> instance = SingleInstance::claim(SingleInstance::defaultSocketPath());
+    if (!instance) {
+        std::printf("swivra: already running; asked it to come forward\n");
+        return 0;
+    }
     quitOnSignals();
+
+    const QuorAppVersion version = QuorAppVersion::current();
+    const std::shared_ptr<QuorAppLogger> logger = QuorAppLogger::shared(QStringLiteral("Swivra"));
+    logger->info(QStringLiteral("Swivra ") + version.detailedDisplay() + QStringLiteral(" launched (")
+            + QSysInfo::prettyProductName() + QStringLiteral(")"),
+        QStringLiteral("lifecycle"));
 
     QtScheduler scheduler;
     ThreadPoolExecutor accessibilityExecutor(scheduler, 8);
@@ -68,12 +89,24 @@ int main(int argc, char **argv)
         .thumbnailExecutor = thumbnailExecutor,
         .utilityExecutor = utilityExecutor,
         .configStore = TabConfigStore(),
-        .logger = nullptr,
+        .logger = logger,
         .makeSwitcherOverlay
         = [&panels](const SwitcherOverlayParts &parts) { return panels.makeSwitcherOverlay(parts); },
         .makeDockPreviewOverlay
         = [&panels](const DockPreviewOverlayParts &parts) { return panels.makeDockPreviewOverlay(parts); },
     });
+
+    // The studio window arrives with its views; until then opening it says so in the log.
+    const std::function<void()> openStudio = [logger] {
+        logger->info(QStringLiteral("The studio window is not part of this build"), QStringLiteral("lifecycle"));
+    };
+    viewModel->bindStudioWindowOpener(openStudio);
+    QObject::connect(instance.get(), &SingleInstance::reopenRequested, &application, openStudio);
+    const std::function<void()> quit = [] { QCoreApplication::quit(); };
+
+    MenuBarActions menuBarActions(*viewModel, openStudio, quit);
+    MenuBarPopover popover(*viewModel, menuBarActions, engine);
+    TrayItem tray(*viewModel, popover, *logger, openStudio, quit);
 
     std::unique_ptr<SimDemoTour> tour;
     if (environment.contains(QString::fromLatin1(SimDemoTour::environmentVariable))) {
@@ -81,15 +114,16 @@ int main(int argc, char **argv)
             tour = std::make_unique<SimDemoTour>(
                 simulated, environment.value(QString::fromLatin1(SimDemoTour::environmentVariable)));
             // SWIVRA_SIM_DEMO_PERIOD: milliseconds between tours; 0 for one tour.
-            const int period
-                = environment.value(QStringLiteral("SWIVRA_SIM_DEMO_PERIOD"), QStringLiteral("9000")).toInt();
-            tour->start(2000, period);
+            tour->start(
+                2000, environment.value(QStringLiteral("SWIVRA_SIM_DEMO_PERIOD"), QStringLiteral("9000")).toInt());
         }
     }
 
-    const int status = QGuiApplication::exec();
+    const int status = QApplication::exec();
     tour.reset();
-    // The view model flushes what it must keep and lets its panels go while the engine lives.
+    // What must be kept is written before anything goes; the view model then lets its panels go
+    // while the engine they live on still exists.
+    viewModel->shared().flushMRUSaveIfNeeded();
     viewModel.reset();
     return status;
 }

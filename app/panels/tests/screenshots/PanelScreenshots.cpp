@@ -4,11 +4,13 @@
 // drawn translucent over a sample wallpaper, as a compositing desktop shows them.
 
 #include "app/panels/tests/PanelWorld.h"
+#include "app/shell/MenuBarActions.h"
+#include "app/shell/MenuBarPopover.h"
 #include "app/viewmodel/StudioDockPreview.h"
 #include "app/viewmodel/StudioShared.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QtQml/qqmlextensionplugin.h>
@@ -91,7 +93,7 @@ void addHostileTitles(PanelWorld &w)
 int main(int argc, char **argv)
 {
     qputenv("SWIVRA_COMPOSITED", "1");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
     if (!QDir().mkpath(outDir)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(outDir));
@@ -201,6 +203,21 @@ int main(int argc, char **argv)
             ok &= save(shoot(w.strip().panel()),
                 QStringLiteral("dock-%1%2").arg(count).arg(hovered ? QStringLiteral("-hovered") : QString()));
         }
+    }
+
+    // The tray item's popover, in both languages, with more windows than it lists.
+    for (const QuorLanguage language : { QuorLanguage::en, QuorLanguage::tr }) {
+        PanelWorld w;
+        addWindows(w, 18);
+        w.h.desktop->setWindowMinimized(w.h.windowNumbers[2], true);
+        w.start();
+        w.h.model->shared().setLanguage(language);
+        MenuBarActions actions(*w.h.model, {}, {});
+        MenuBarPopover popover(*w.h.model, actions, w.engine);
+        popover.open(QRect(1400, 0, 22, 22));
+        w.settleUi();
+        ok &= save(shoot(popover.panel()),
+            QStringLiteral("popover-") + (language == QuorLanguage::tr ? QStringLiteral("tr") : QStringLiteral("en")));
     }
 
     std::printf("%d screenshots in %s\n", written, qPrintable(outDir));
