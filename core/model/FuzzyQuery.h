@@ -43,16 +43,43 @@ public:
     // target's units can skip it with mayMatch() first.
     std::optional<int> score(const QuorFoldedTextView &target) const
     {
+        const int points = scoreOrZero(target, nullptr);
+        return points == noMatch ? std::nullopt : std::optional<int>(points);
+    }
+
+    // A summary of the pairs of adjacent units of a text: each pair sets one of 256 bits. Every pair
+    // of a text that occurs in another sets its bit in the other's summary too, so a summary that
+    // lacks one of the query's bits rules out every rule that looks for the query, or one of its
+    // words, in one piece; only the subsequence rule is then left to try.
+    using PairSet = std::array<quint64, 4>;
+    static PairSet pairsOf(QStringView units);
+    // The score as a plain number, for a caller that scores many targets: 0 when the target does
+    // not match (a match scores at least 10). With the target's pairs, the searches that cannot
+    // succeed are skipped.
+    static constexpr int noMatch = 0;
+    int scoreOrZero(const QuorFoldedTextView &target, const PairSet *targetPairs) const
+    {
         if (query.isEmpty())
             return 100;
         if (target.isEmpty())
-            return std::nullopt;
-        return scoreCandidate(target);
+            return noMatch;
+        return scoreCandidate(target, targetPairs);
     }
     // The highest score a subsequence match can reach; the other rules score higher or need a
     // space in the query.
     int subsequenceCeiling() const;
     bool hasSpace() const { return containsSpace; }
+
+    // Whether "name title" (a name, a space and a title, folded together) can score above `best`,
+    // the higher of the name's and the title's own scores. Without a space in the query, every match
+    // in it lies within the name or within the title, and scores no more there than in that text
+    // alone, except:
+    // - a subsequence that starts in the name and ends in the title (the name then holds the
+    //   query's first unit), which scores at most subsequenceCeiling();
+    // - the query at the start of the title, which the title alone scores as a prefix (as low as
+    //   760 for a long title) and the joined text as a substring at a word start after the name
+    //   (up to 764 after a name of one character).
+    bool joinedMayScoreHigher(int best, const QuorFoldedText::UnitSet &nameUnits, qsizetype nameLength) const;
 
     // False when a text with these units cannot match, because it lacks one of the query's.
     bool mayMatch(const QuorFoldedText::UnitSet &units) const
@@ -66,7 +93,13 @@ public:
 private:
     __extension__ typedef unsigned __int128 Mask;
 
-    std::optional<int> scoreCandidate(const QuorFoldedTextView &target) const;
+    int scoreCandidate(const QuorFoldedTextView &target, const PairSet *targetPairs) const;
+    static bool covers(const PairSet &set, const PairSet &subset)
+    {
+        return !(subset[0] & ~set[0]) && !(subset[1] & ~set[1]) && !(subset[2] & ~set[2]) && !(subset[3] & ~set[3]);
+    }
+    // The score of equal text, a prefix or a substring, or noMatch.
+    int scoreWhole(const QuorFoldedTextView &target) const;
     bool hasEveryWord(const QuorFoldedTextView &target) const;
 
     QuorFoldedText query;
@@ -87,6 +120,9 @@ private:
     std::array<quint8, 128> wordLengthEndingAt {};
     // The query's units other than spaces: every way of matching needs all of them in the target.
     QuorFoldedText::UnitSet requiredUnits {};
+    // The pairs of the whole query, and those within its words.
+    PairSet queryPairs {};
+    PairSet wordPairs {};
     QuorFoldedText scratch;
 };
 
