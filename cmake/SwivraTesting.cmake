@@ -47,8 +47,10 @@ function(swivra_add_test_suites)
     if(group STREQUAL "realtime")
       set(labels realtime)
     endif()
+    # The test main chooses the offscreen platform and the leak checker's options: a list of
+    # variables in ENVIRONMENT would not survive gtest_discover_tests, which flattens PROPERTIES.
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp")
+      PROPERTIES LABELS "${labels}")
   endforeach()
 endfunction()
