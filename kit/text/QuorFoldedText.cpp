@@ -150,12 +150,113 @@ void QuorFoldedText::assignUtf8(QByteArrayView source, Casing casing, Limits lim
         summarise();
         return;
     }
+    if (assignSimpleUtf8(bytes, size, casing == Casing::turkic, limits))
+        return;
     thread_local std::u16string decoded;
-    thread_local QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut short by the end of the text reads as a replacement character too.
+    thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     decoder.resetState();
     decoded.resize(size_t(decoder.requiredSpace(size)));
     const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(decoded.data()), source);
     assign(QStringView(decoded.data(), end - reinterpret_cast<const QChar *>(decoded.data())), casing, limits);
+}
+
+bool QuorFoldedText::assignSimpleUtf8(const unsigned char *bytes, qsizetype size, bool dotlessIAsI, Limits limits)
+{
+    starts.clear();
+    singleUnit = true;
+    truncated = false;
+    // A character takes at least one byte.
+    buffer.resize(size_t(std::min(size, limits.units)));
+    char16_t *out = buffer.data();
+    qsizetype written = 0;
+    qsizetype taken = 0;
+    quint64 low = 0;
+    quint64 high = 0;
+    for (qsizetype at = 0; at < size;) {
+        // After the first character kept, a run of ASCII is lowered as it is copied; the steps
+        // below take whatever ends it (another character, a carriage return, a limit).
+        if (written > 0 && bytes[at] < 0x80) {
+            const qsizetype end = at + std::min({ size - at, limits.characters - taken, limits.units - written });
+            qsizetype next = at;
+            for (; next < end; ++next) {
+                const unsigned byte = bytes[next];
+                if (byte >= 0x80 || byte == u'\r' || byte == 0)
+                    break;
+                const char16_t single = char16_t(byte + (byte - u'A' < 26u ? u'a' - u'A' : 0));
+                out[written++] = single;
+                const quint64 bit = quint64(1) << (single & 63);
+                low |= single < 64 ? bit : 0;
+                high |= single < 64 ? 0 : bit;
+            }
+            taken += next - at;
+            at = next;
+            if (at == size)
+                break;
+        }
+
+        const unsigned lead = bytes[at];
+        char16_t unit = 0;
+        qsizetype width = 1;
+        if (lead < 0x80) {
+            unit = char16_t(lead);
+        } else if ((lead & 0xE0) == 0xC0 && at + 1 < size && (bytes[at + 1] & 0xC0) == 0x80) {
+            unit = char16_t(((lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F));
+            width = 2;
+            if (unit < 0x80)
+                return false;
+        } else if ((lead & 0xF0) == 0xE0 && at + 2 < size && (bytes[at + 1] & 0xC0) == 0x80
+            && (bytes[at + 2] & 0xC0) == 0x80) {
+            unit = char16_t(((lead & 0x0F) << 12) | ((bytes[at + 1] & 0x3F) << 6) | (bytes[at + 2] & 0x3F));
+            width = 3;
+            if (unit < 0x800 || QChar::isSurrogate(unit))
+                return false;
+        } else {
+            return false;
+        }
+
+        char16_t single = 0;
+        if (unit < 0x80) {
+            // Carriage return pairs with a line feed; NUL folds through the general path.
+            if (unit == u'\r' || unit == 0)
+                return false;
+            single = char16_t(unit + (char16_t(unit - u'A') < 26 ? u'a' - u'A' : 0));
+        } else {
+            if (unit == 0xFEFF || (dotlessIAsI && unit == dotlessI))
+                return false;
+            const quint32 properties = QuorTextUnits::properties(unit);
+            if (!(properties & QuorTextUnits::standsAlone) || !(properties & QuorTextUnits::foldsToOne))
+                return false;
+            single = char16_t(properties);
+        }
+        // One character more than the limit: it stands alone, so the last one taken is whole.
+        if (taken == limits.characters) {
+            truncated = true;
+            break;
+        }
+        ++taken;
+        at += width;
+        if (written == 0 && QChar::isSpace(single))
+            continue;
+        if (written == limits.units) {
+            truncated = true;
+            break;
+        }
+        out[written++] = single;
+        const quint64 bit = quint64(1) << (single & 63);
+        const quint64 inHigh = quint64(0) - quint64((single >> 6) & 1);
+        low |= bit & ~inHigh;
+        high |= bit & inHigh;
+    }
+    unitSet = { low, high };
+    qsizetype kept = written;
+    while (kept > 0 && QChar::isSpace(out[kept - 1]))
+        --kept;
+    buffer.resize(size_t(kept));
+    characters = kept;
+    if (kept != written)
+        summarise();
+    return true;
 }
 
 bool QuorFoldedText::appendCharacter(QStringView character, bool dotlessIAsI, Limits limits)
