@@ -13,6 +13,14 @@ namespace {
 
 constexpr char16_t dotlessI = u'\u0131';
 
+// The summary of each unit on its own, by the unit's low seven bits: one look-up a unit.
+constexpr std::array<QuorFoldedText::UnitSet, 128> unitBits = [] {
+    std::array<QuorFoldedText::UnitSet, 128> bits {};
+    for (unsigned unit = 0; unit < 128; ++unit)
+        QuorFoldedText::addUnit(bits[unit], char16_t(unit));
+    return bits;
+}();
+
 bool isBlank(QStringView units)
 {
     return std::all_of(units.begin(), units.end(), [](QChar c) { return c.isSpace(); });
@@ -131,10 +139,9 @@ void QuorFoldedText::summarise()
     quint64 low = 0;
     quint64 high = 0;
     for (const char16_t unit : buffer) {
-        const quint64 bit = quint64(1) << (unit & 63);
-        const quint64 inHigh = quint64(0) - quint64((unit >> 6) & 1);
-        low |= bit & ~inHigh;
-        high |= bit & inHigh;
+        const UnitSet &bits = unitBits[unit & 127];
+        low |= bits[0];
+        high |= bits[1];
     }
     unitSet = { low, high };
 }
@@ -143,13 +150,6 @@ void QuorFoldedText::assignUtf8(QByteArrayView source, Casing casing, Limits lim
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(source.data());
     const qsizetype size = source.size();
-    if (isPlainAscii(bytes, std::min(size, limits.characters + 1))) {
-        starts.clear();
-        singleUnit = true;
-        characters = foldAscii(bytes, size, limits, buffer, truncated);
-        summarise();
-        return;
-    }
     if (assignSimpleUtf8(bytes, size, casing == Casing::turkic, limits))
         return;
     thread_local std::u16string decoded;
@@ -185,9 +185,8 @@ bool QuorFoldedText::assignSimpleUtf8(const unsigned char *bytes, qsizetype size
                     break;
                 const char16_t single = char16_t(byte + (byte - u'A' < 26u ? u'a' - u'A' : 0));
                 out[written++] = single;
-                const quint64 bit = quint64(1) << (single & 63);
-                low |= single < 64 ? bit : 0;
-                high |= single < 64 ? 0 : bit;
+                low |= unitBits[single][0];
+                high |= unitBits[single][1];
             }
             taken += next - at;
             at = next;
@@ -243,10 +242,8 @@ bool QuorFoldedText::assignSimpleUtf8(const unsigned char *bytes, qsizetype size
             break;
         }
         out[written++] = single;
-        const quint64 bit = quint64(1) << (single & 63);
-        const quint64 inHigh = quint64(0) - quint64((single >> 6) & 1);
-        low |= bit & ~inHigh;
-        high |= bit & inHigh;
+        low |= unitBits[single & 127][0];
+        high |= unitBits[single & 127][1];
     }
     unitSet = { low, high };
     qsizetype kept = written;

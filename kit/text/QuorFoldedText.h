@@ -80,7 +80,7 @@ public:
     // of another's cannot contain all of the other's units.
     using UnitSet = std::array<quint64, 2>;
     const UnitSet &units() const { return unitSet; }
-    static void addUnit(UnitSet &set, char16_t unit) { set[(unit >> 6) & 1] |= quint64(1) << (unit & 63); }
+    static constexpr void addUnit(UnitSet &set, char16_t unit) { set[(unit >> 6) & 1] |= quint64(1) << (unit & 63); }
 
 private:
     // False when the character's fold would pass the unit limit; then nothing is appended.
