@@ -11,15 +11,16 @@ namespace {
 constexpr int exactScore = 1000;
 constexpr int prefixScore = 860;
 constexpr qsizetype prefixPenaltyCap = 100;
-constexpr int boundarySubstringScore = 770;
+constexpr int boundarySubstringScore = FuzzyQuery::wordStartSubstringScore;
 constexpr int innerSubstringScore = 680;
-constexpr qsizetype substringPenaltyCap = 180;
+constexpr qsizetype substringPenaltyCap = 3 * FuzzyQuery::substringOffsetCap;
 constexpr int allWordsScore = 560;
 constexpr int subsequenceBase = 260;
 constexpr int subsequenceRunWeight = 28;
 constexpr int subsequenceBoundaryWeight = 20;
 constexpr qsizetype subsequenceLatePenaltyCap = 120;
 constexpr int subsequenceFloor = 10;
+static_assert(prefixScore - prefixPenaltyCap == FuzzyQuery::lowestPrefixScore);
 
 // The bit of a pair of adjacent units in a pair summary: a multiplicative hash, whose top eight
 // bits spread the pairs of letters of one script over all 256.
@@ -235,21 +236,9 @@ FuzzyQuery::FuzzyQuery(QStringView text, QuorFoldedText::Casing casing)
         else
             containsSpace = true;
     }
-}
-
-bool FuzzyQuery::isWordSeparator(QChar c)
-{
-    switch (c.unicode()) {
-    case u' ':
-    case u'-':
-    case u'_':
-    case u'.':
-    case u'/':
-    case u':':
-        return true;
-    default:
-        return false;
-    }
+    if (!folded.isEmpty())
+        QuorFoldedText::addUnit(firstUnit, folded.front().unicode());
+    ceiling = subsequenceBase + (subsequenceRunWeight + subsequenceBoundaryWeight) * int(query.length());
 }
 
 FuzzyQuery::PairSet FuzzyQuery::pairsOf(QStringView units)
@@ -298,24 +287,6 @@ bool FuzzyQuery::hasEveryWord(const QuorFoldedTextView &target) const
             return true;
     }
     return false;
-}
-
-int FuzzyQuery::subsequenceCeiling() const
-{
-    return subsequenceBase + (subsequenceRunWeight + subsequenceBoundaryWeight) * int(query.length());
-}
-
-bool FuzzyQuery::joinedMayScoreHigher(int best, const QuorFoldedText::UnitSet &nameUnits, qsizetype nameLength) const
-{
-    if (containsSpace || query.isEmpty())
-        return true;
-    QuorFoldedText::UnitSet first {};
-    QuorFoldedText::addUnit(first, query.text().front().unicode());
-    const bool nameMayStart = (first[0] & nameUnits[0]) || (first[1] & nameUnits[1]);
-    if (best < subsequenceCeiling() && nameMayStart)
-        return true;
-    const int titleStartAfterName = boundarySubstringScore - int(std::min(3 * (nameLength + 1), substringPenaltyCap));
-    return best >= prefixScore - prefixPenaltyCap && best < titleStartAfterName;
 }
 
 int FuzzyQuery::scoreCandidate(const QuorFoldedTextView &target, const PairSet *targetPairs) const

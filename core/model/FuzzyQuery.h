@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QStringView>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -67,7 +68,7 @@ public:
     }
     // The highest score a subsequence match can reach; the other rules score higher or need a
     // space in the query.
-    int subsequenceCeiling() const;
+    int subsequenceCeiling() const { return ceiling; }
     bool hasSpace() const { return containsSpace; }
 
     // Whether "name title" (a name, a space and a title, folded together) can score above `best`,
@@ -79,7 +80,21 @@ public:
     // - the query at the start of the title, which the title alone scores as a prefix (as low as
     //   760 for a long title) and the joined text as a substring at a word start after the name
     //   (up to 764 after a name of one character).
-    bool joinedMayScoreHigher(int best, const QuorFoldedText::UnitSet &nameUnits, qsizetype nameLength) const;
+    bool joinedMayScoreHigher(int best, const QuorFoldedText::UnitSet &nameUnits, qsizetype nameLength) const
+    {
+        if (containsSpace || query.isEmpty())
+            return true;
+        if (best < ceiling && ((firstUnit[0] & nameUnits[0]) || (firstUnit[1] & nameUnits[1])))
+            return true;
+        const int titleStartAfterName
+            = wordStartSubstringScore - 3 * int(std::min<qsizetype>(nameLength + 1, substringOffsetCap));
+        return best >= lowestPrefixScore && best < titleStartAfterName;
+    }
+    // A prefix scores 760 to 860; a substring at a word start 770 less three for each character
+    // before it, up to 60 characters.
+    static constexpr int lowestPrefixScore = 760;
+    static constexpr int wordStartSubstringScore = 770;
+    static constexpr qsizetype substringOffsetCap = 60;
 
     // False when a text with these units cannot match, because it lacks one of the query's.
     bool mayMatch(const QuorFoldedText::UnitSet &units) const
@@ -88,7 +103,20 @@ public:
     }
 
     // The characters after which a word starts: space, "-", "_", ".", "/" and ":".
-    static bool isWordSeparator(QChar c);
+    static bool isWordSeparator(QChar c)
+    {
+        switch (c.unicode()) {
+        case u' ':
+        case u'-':
+        case u'_':
+        case u'.':
+        case u'/':
+        case u':':
+            return true;
+        default:
+            return false;
+        }
+    }
 
 private:
     __extension__ typedef unsigned __int128 Mask;
@@ -120,6 +148,9 @@ private:
     std::array<quint8, 128> wordLengthEndingAt {};
     // The query's units other than spaces: every way of matching needs all of them in the target.
     QuorFoldedText::UnitSet requiredUnits {};
+    // The query's first unit, and the subsequence ceiling.
+    QuorFoldedText::UnitSet firstUnit {};
+    int ceiling = 0;
     // The pairs of the whole query, and those within its words.
     PairSet queryPairs {};
     PairSet wordPairs {};
