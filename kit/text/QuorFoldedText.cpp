@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <algorithm>
 
 namespace swivra {
@@ -179,6 +180,26 @@ bool QuorFoldedText::assignSimpleUtf8(const unsigned char *bytes, qsizetype size
         if (written > 0 && bytes[at] < 0x80) {
             const qsizetype end = at + std::min({ size - at, limits.characters - taken, limits.units - written });
             qsizetype next = at;
+            // Eight bytes at a time while none is beyond ASCII, NUL or a carriage return:
+            // uppercase letters are the bytes from 'A' to 'Z', lowered by setting bit 5.
+            constexpr quint64 ones = 0x0101010101010101;
+            constexpr quint64 highs = ones * 0x80;
+            const auto hasZeroByte = [](quint64 word) { return ((word - ones) & ~word & highs) != 0; };
+            for (; next + 8 <= end; next += 8) {
+                quint64 word = qFromLittleEndian<quint64>(bytes + next);
+                if ((word & highs) || hasZeroByte(word) || hasZeroByte(word ^ (ones * u'\r')))
+                    break;
+                const quint64 fromA = word + ones * (0x80 - u'A');
+                const quint64 pastZ = word + ones * (0x80 - u'Z' - 1);
+                word |= (fromA & ~pastZ & highs) >> 2;
+                for (int k = 0; k < 8; ++k) {
+                    const unsigned single = unsigned(word >> (8 * k)) & 0x7f;
+                    out[written + k] = char16_t(single);
+                    low |= unitBits[single][0];
+                    high |= unitBits[single][1];
+                }
+                written += 8;
+            }
             for (; next < end; ++next) {
                 const unsigned byte = bytes[next];
                 if (byte >= 0x80 || byte == u'\r' || byte == 0)
