@@ -193,6 +193,9 @@ TEST(QuorFoldedText, FoldsUtf8AsItsDecodedText)
         QByteArray(300, 'X'),
         QByteArray(255, 'x') + "\r\n",
         QByteArray(256, 'x') + "\xcc\x81",
+        // runs of ASCII go eight bytes at a time: the letters' edges, and bytes that end a run
+        QByteArray("x@AZ[`az{\x7f~ \t0123456789_-./:").repeated(3),
+        QByteArray("x") + QByteArray(20, 'Q') + QByteArray("\x01\x1f\x0b"),
         // one pass decodes and folds characters of one unit that fold to one unit
         "src/core/parser_cache.cpp \xe2\x80\x94 swivra",
         "\xc2\xa0 Caf\xc3\xa9 \xc2\xa0",
