@@ -47,10 +47,10 @@ function(swivra_add_test_suites)
     if(group STREQUAL "realtime")
       set(labels realtime)
     endif()
-    # The test main chooses the offscreen platform and the leak checker's options: a list of
-    # variables in ENVIRONMENT would not survive gtest_discover_tests, which flattens PROPERTIES.
+    # One variable only: gtest_discover_tests flattens PROPERTIES, so a list given to ENVIRONMENT
+    # reaches the tests as its first entry. The leak checker's options come from the test main.
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${labels}")
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
