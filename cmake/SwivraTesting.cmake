@@ -47,8 +47,10 @@ function(swivra_add_test_suites)
     if(group STREQUAL "realtime")
       set(labels realtime)
     endif()
+    # One variable only: gtest_discover_tests flattens PROPERTIES, so a list given to ENVIRONMENT
+    # reaches the tests as its first entry. The leak checker's options come from the test main.
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp")
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()

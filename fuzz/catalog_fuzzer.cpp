@@ -6,6 +6,9 @@
 // whatever decodes as a record encodes and decodes back to the same record. The query and target
 // are also repeated to 20,000 units each (a pasted query of repeated words against a long title,
 // "xy xy ..." against "xxx...y") and scored within a time limit: a slow input is a finding.
+// Folding the input's bytes as UTF-8 gives the fold of their decoded text. A filter kept while the
+// query is typed and deleted key by key ranks windows made of the input's pieces exactly as
+// scoring each of their texts anew does.
 #include "core/model/FuzzyQuery.h"
 #include "core/model/TabWindowItem.h"
 #include "core/model/WindowCatalogEngine.h"
@@ -15,8 +18,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 using namespace swivra;
 
@@ -85,6 +92,67 @@ void checkLongTexts(const QString &query, const QString &target)
     require(timer.elapsed() < limitMilliseconds);
 }
 
+void checkUtf8Fold(QByteArrayView bytes)
+{
+    for (const QuorFoldedText::Casing casing : { QuorFoldedText::Casing::standard, QuorFoldedText::Casing::turkic }) {
+        QuorFoldedText fromUtf8;
+        fromUtf8.assignUtf8(bytes, casing);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QuorFoldedText decoded(QString(decoder.decode(bytes)), casing);
+        require(fromUtf8.text() == decoded.text() && fromUtf8.length() == decoded.length()
+            && fromUtf8.isTruncated() == decoded.isTruncated() && fromUtf8.units() == decoded.units()
+            && fromUtf8.hasSingleUnitCharacters() == decoded.hasSingleUnitCharacters());
+    }
+}
+
+// Every text of every window scored on its own, the best kept, best first, ties in input order.
+QList<qsizetype> rankedOneByOne(const QList<TabWindowItem> &windows, const QString &query)
+{
+    std::vector<std::pair<int, qsizetype>> scored;
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const TabWindowItem &w = windows[i];
+        int best = 0;
+        for (const QString &text : { w.appName, w.title, QString(w.appName + u' ' + w.title) })
+            best = std::max(best, WindowCatalogEngine::fuzzyScore(query, text).value_or(0));
+        if (const std::optional<int> score = WindowCatalogEngine::fuzzyScore(query, w.bundleID))
+            best = std::max(best, std::max(*score - 25, 1));
+        if (best > 0)
+            scored.emplace_back(best, i);
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<qsizetype> result;
+    for (const auto &entry : scored)
+        result.append(entry.second);
+    return result;
+}
+
+void checkFilter(const QString &query, const QString &target)
+{
+    // Windows of the target's lines, each as an application name, a title and a bundle
+    // identifier, and the whole target under short names.
+    const QStringList pieces = target.split(u'\n').mid(0, 8);
+    QList<TabWindowItem> windows;
+    const auto add = [&windows](const QString &name, const QString &title, const QString &bundle) {
+        windows.append(TabWindowItem({ .id = QString::number(windows.size()),
+            .pid = qint32(windows.size()),
+            .appName = name,
+            .bundleID = bundle,
+            .title = title }));
+    };
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        add(pieces[i], pieces[(i + 1) % pieces.size()], pieces[(i + 2) % pieces.size()]);
+    add(QString(), target, QString());
+    add(target.left(1), target, QString());
+    add(target.left(2), query, target);
+
+    WindowCatalogEngine::WindowFilter filter;
+    const qsizetype length = std::min<qsizetype>(query.size(), 24);
+    for (qsizetype typed = 1; typed <= 2 * length - 1; ++typed) {
+        const QString prefix = query.left(typed <= length ? typed : 2 * length - typed);
+        require(filter.matchIndices(windows, { .query = prefix }) == rankedOneByOne(windows, prefix));
+    }
+}
+
 void checkRecord(const QByteArray &bytes)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
@@ -112,6 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QuorFoldedText::Casing casing : { QuorFoldedText::Casing::standard, QuorFoldedText::Casing::turkic })
         checkScoring(query, target, casing);
     checkLongTexts(query, target);
+    checkUtf8Fold(input);
+    checkFilter(query, target);
 
     const qsizetype length = quorCharacterCount(target);
     require(length >= 0 && length <= target.size());

@@ -11,15 +11,32 @@ namespace {
 constexpr int exactScore = 1000;
 constexpr int prefixScore = 860;
 constexpr qsizetype prefixPenaltyCap = 100;
-constexpr int boundarySubstringScore = 770;
+constexpr int boundarySubstringScore = FuzzyQuery::wordStartSubstringScore;
 constexpr int innerSubstringScore = 680;
-constexpr qsizetype substringPenaltyCap = 180;
+constexpr qsizetype substringPenaltyCap = 3 * FuzzyQuery::substringOffsetCap;
 constexpr int allWordsScore = 560;
 constexpr int subsequenceBase = 260;
 constexpr int subsequenceRunWeight = 28;
 constexpr int subsequenceBoundaryWeight = 20;
 constexpr qsizetype subsequenceLatePenaltyCap = 120;
 constexpr int subsequenceFloor = 10;
+static_assert(prefixScore - prefixPenaltyCap == FuzzyQuery::lowestPrefixScore);
+
+// The bit of a pair of adjacent units in a pair summary: a multiplicative hash, whose top eight
+// bits spread the pairs of letters of one script over all 256.
+unsigned pairBit(char16_t first, char16_t second)
+{
+    return (quint32(first) * 0x9E3779B1u + quint32(second) * 0x85EBCA6Bu) >> 24;
+}
+
+void addPairs(FuzzyQuery::PairSet &set, QStringView units)
+{
+    const char16_t *data = units.utf16();
+    for (qsizetype at = 1; at < units.size(); ++at) {
+        const unsigned bit = pairBit(data[at - 1], data[at]);
+        set[bit >> 6] |= quint64(1) << (bit & 63);
+    }
+}
 
 bool startsWord(const QuorFoldedTextView &text, qsizetype index)
 {
@@ -123,7 +140,7 @@ struct CharacterRow
 // Greedy left-to-right subsequence match: each query character at its first match after the
 // previous one, scoring the longest run of adjacent matches, the matches that start a word, and
 // how late the first match comes.
-template<typename Row> std::optional<int> matchSubsequence(const Row &query, const Row &target)
+template<typename Row> int matchSubsequence(const Row &query, const Row &target)
 {
     const qsizetype queryLength = query.length();
     const qsizetype targetLength = target.length();
@@ -131,12 +148,12 @@ template<typename Row> std::optional<int> matchSubsequence(const Row &query, con
     for (qsizetype index = 0; index < queryLength; ++index) {
         const auto c = query.at(index);
         if (position >= targetLength)
-            return std::nullopt;
+            return FuzzyQuery::noMatch;
         qsizetype width = target.matchAt(position, c);
         if (!width) {
             position = target.find(c, position + 1);
             if (position < 0)
-                return std::nullopt;
+                return FuzzyQuery::noMatch;
             width = target.matchAt(position, c);
             run = 0;
         }
@@ -187,6 +204,10 @@ FuzzyQuery::FuzzyQuery(QStringView text, QuorFoldedText::Casing casing)
         }
         wordStart = atEnd ? unit : query.characterStart(index + 1);
     }
+    addPairs(queryPairs, folded);
+    for (const QStringView word : distinct)
+        addPairs(wordPairs, word);
+
     int bit = 0;
     for (const QStringView word : distinct) {
         wordStarts |= Mask(1) << bit;
@@ -215,21 +236,16 @@ FuzzyQuery::FuzzyQuery(QStringView text, QuorFoldedText::Casing casing)
         else
             containsSpace = true;
     }
+    if (!folded.isEmpty())
+        QuorFoldedText::addUnit(firstUnit, folded.front().unicode());
+    ceiling = subsequenceBase + (subsequenceRunWeight + subsequenceBoundaryWeight) * int(query.length());
 }
 
-bool FuzzyQuery::isWordSeparator(QChar c)
+FuzzyQuery::PairSet FuzzyQuery::pairsOf(QStringView units)
 {
-    switch (c.unicode()) {
-    case u' ':
-    case u'-':
-    case u'_':
-    case u'.':
-    case u'/':
-    case u':':
-        return true;
-    default:
-        return false;
-    }
+    PairSet set {};
+    addPairs(set, units);
+    return set;
 }
 
 std::optional<int> FuzzyQuery::score(QStringView target)
@@ -273,12 +289,25 @@ bool FuzzyQuery::hasEveryWord(const QuorFoldedTextView &target) const
     return false;
 }
 
-int FuzzyQuery::subsequenceCeiling() const
+int FuzzyQuery::scoreCandidate(const QuorFoldedTextView &target, const PairSet *targetPairs) const
 {
-    return subsequenceBase + (subsequenceRunWeight + subsequenceBoundaryWeight) * int(query.length());
+    const QuorFoldedTextView queryView = query.view();
+    const QStringView queryText = queryView.text();
+    const QStringView targetText = target.text();
+    // Equal text, a prefix and a substring all hold the query in one piece.
+    if (!targetPairs || covers(*targetPairs, queryPairs)) {
+        if (const int found = scoreWhole(target); found != noMatch)
+            return found;
+    }
+    if (pieceCount >= 2 && (!targetPairs || covers(*targetPairs, wordPairs)) && hasEveryWord(target))
+        return allWordsScore;
+
+    if (queryView.hasSingleUnitCharacters() && target.hasSingleUnitCharacters())
+        return matchSubsequence(UnitRow { queryText }, UnitRow { targetText });
+    return matchSubsequence(CharacterRow { queryView }, CharacterRow { target });
 }
 
-std::optional<int> FuzzyQuery::scoreCandidate(const QuorFoldedTextView &target) const
+int FuzzyQuery::scoreWhole(const QuorFoldedTextView &target) const
 {
     const QuorFoldedTextView queryView = query.view();
     const QStringView queryText = queryView.text();
@@ -298,13 +327,7 @@ std::optional<int> FuzzyQuery::scoreCandidate(const QuorFoldedTextView &target) 
         const int base = startsWord(target, offset) ? boundarySubstringScore : innerSubstringScore;
         return base - int(std::min(3 * offset, substringPenaltyCap));
     }
-
-    if (pieceCount >= 2 && hasEveryWord(target))
-        return allWordsScore;
-
-    if (queryView.hasSingleUnitCharacters() && target.hasSingleUnitCharacters())
-        return matchSubsequence(UnitRow { queryText }, UnitRow { targetText });
-    return matchSubsequence(CharacterRow { queryView }, CharacterRow { target });
+    return noMatch;
 }
 
 } // namespace swivra

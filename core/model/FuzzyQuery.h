@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QStringView>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -43,16 +44,57 @@ public:
     // target's units can skip it with mayMatch() first.
     std::optional<int> score(const QuorFoldedTextView &target) const
     {
+        const int points = scoreOrZero(target, nullptr);
+        return points == noMatch ? std::nullopt : std::optional<int>(points);
+    }
+
+    // A summary of the pairs of adjacent units of a text: each pair sets one of 256 bits. Every pair
+    // of a text that occurs in another sets its bit in the other's summary too, so a summary that
+    // lacks one of the query's bits rules out every rule that looks for the query, or one of its
+    // words, in one piece; only the subsequence rule is then left to try.
+    using PairSet = std::array<quint64, 4>;
+    static PairSet pairsOf(QStringView units);
+    // The score as a plain number, for a caller that scores many targets: 0 when the target does
+    // not match (a match scores at least 10). With the target's pairs, the searches that cannot
+    // succeed are skipped.
+    static constexpr int noMatch = 0;
+    int scoreOrZero(const QuorFoldedTextView &target, const PairSet *targetPairs) const
+    {
         if (query.isEmpty())
             return 100;
         if (target.isEmpty())
-            return std::nullopt;
-        return scoreCandidate(target);
+            return noMatch;
+        return scoreCandidate(target, targetPairs);
     }
     // The highest score a subsequence match can reach; the other rules score higher or need a
     // space in the query.
-    int subsequenceCeiling() const;
+    int subsequenceCeiling() const { return ceiling; }
     bool hasSpace() const { return containsSpace; }
+
+    // Whether "name title" (a name, a space and a title, folded together) can score above `best`,
+    // the higher of the name's and the title's own scores. Without a space in the query, every match
+    // in it lies within the name or within the title, and scores no more there than in that text
+    // alone, except:
+    // - a subsequence that starts in the name and ends in the title (the name then holds the
+    //   query's first unit), which scores at most subsequenceCeiling();
+    // - the query at the start of the title, which the title alone scores as a prefix (as low as
+    //   760 for a long title) and the joined text as a substring at a word start after the name
+    //   (up to 764 after a name of one character).
+    bool joinedMayScoreHigher(int best, const QuorFoldedText::UnitSet &nameUnits, qsizetype nameLength) const
+    {
+        if (containsSpace || query.isEmpty())
+            return true;
+        if (best < ceiling && ((firstUnit[0] & nameUnits[0]) || (firstUnit[1] & nameUnits[1])))
+            return true;
+        const int titleStartAfterName
+            = wordStartSubstringScore - 3 * int(std::min<qsizetype>(nameLength + 1, substringOffsetCap));
+        return best >= lowestPrefixScore && best < titleStartAfterName;
+    }
+    // A prefix scores 760 to 860; a substring at a word start 770 less three for each character
+    // before it, up to 60 characters.
+    static constexpr int lowestPrefixScore = 760;
+    static constexpr int wordStartSubstringScore = 770;
+    static constexpr qsizetype substringOffsetCap = 60;
 
     // False when a text with these units cannot match, because it lacks one of the query's.
     bool mayMatch(const QuorFoldedText::UnitSet &units) const
@@ -61,12 +103,31 @@ public:
     }
 
     // The characters after which a word starts: space, "-", "_", ".", "/" and ":".
-    static bool isWordSeparator(QChar c);
+    static bool isWordSeparator(QChar c)
+    {
+        switch (c.unicode()) {
+        case u' ':
+        case u'-':
+        case u'_':
+        case u'.':
+        case u'/':
+        case u':':
+            return true;
+        default:
+            return false;
+        }
+    }
 
 private:
     __extension__ typedef unsigned __int128 Mask;
 
-    std::optional<int> scoreCandidate(const QuorFoldedTextView &target) const;
+    int scoreCandidate(const QuorFoldedTextView &target, const PairSet *targetPairs) const;
+    static bool covers(const PairSet &set, const PairSet &subset)
+    {
+        return !(subset[0] & ~set[0]) && !(subset[1] & ~set[1]) && !(subset[2] & ~set[2]) && !(subset[3] & ~set[3]);
+    }
+    // The score of equal text, a prefix or a substring, or noMatch.
+    int scoreWhole(const QuorFoldedTextView &target) const;
     bool hasEveryWord(const QuorFoldedTextView &target) const;
 
     QuorFoldedText query;
@@ -87,6 +148,12 @@ private:
     std::array<quint8, 128> wordLengthEndingAt {};
     // The query's units other than spaces: every way of matching needs all of them in the target.
     QuorFoldedText::UnitSet requiredUnits {};
+    // The query's first unit, and the subsequence ceiling.
+    QuorFoldedText::UnitSet firstUnit {};
+    int ceiling = 0;
+    // The pairs of the whole query, and those within its words.
+    PairSet queryPairs {};
+    PairSet wordPairs {};
     QuorFoldedText scratch;
 };
 

@@ -145,6 +145,8 @@ public:
         qsizetype at = 0;
         // The first of its character starts in the store, or -1 when every character is one unit.
         qsizetype startsAt = -1;
+        // Its pair summary in the store.
+        quint32 pairsAt = 0;
         quint16 size = 0;
         quint16 length = 0;
         bool truncated = false;
@@ -155,11 +157,11 @@ public:
     Fold add(const QuorFoldedText &text)
     {
         const QStringView folded = text.text();
-        return append(folded.utf16(), folded.size(), text.view(), text.units());
+        return append(folded.utf16(), folded.size(), text.view(), text.units(), FuzzyQuery::pairsOf(folded));
     }
     Fold copy(const FoldStore &from, const Fold &fold)
     {
-        return append(from.units.data() + fold.at, fold.size, from.view(fold), fold.units);
+        return append(from.units.data() + fold.at, fold.size, from.view(fold), fold.units, from.pairs(fold));
     }
 
     // Valid until the next add or copy.
@@ -169,17 +171,25 @@ public:
             fold.startsAt < 0 ? nullptr : starts.data() + fold.startsAt, fold.length, fold.truncated);
     }
 
-    void reserve(size_t unitCount) { units.reserve(unitCount); }
+    const FuzzyQuery::PairSet &pairs(const Fold &fold) const { return pairSets[fold.pairsAt]; }
+
+    void reserve(size_t unitCount, size_t foldCount)
+    {
+        units.reserve(unitCount);
+        pairSets.reserve(foldCount);
+    }
 
 private:
-    Fold append(
-        const char16_t *data, qsizetype size, const QuorFoldedTextView &source, const QuorFoldedText::UnitSet &set)
+    Fold append(const char16_t *data, qsizetype size, const QuorFoldedTextView &source,
+        const QuorFoldedText::UnitSet &set, const FuzzyQuery::PairSet &pairs)
     {
         Fold fold { .at = qsizetype(units.size()),
+            .pairsAt = quint32(pairSets.size()),
             .size = quint16(size),
             .length = quint16(source.length()),
             .truncated = source.isTruncated(),
             .units = set };
+        pairSets.push_back(pairs);
         units.append(data, size_t(size));
         if (!source.hasSingleUnitCharacters()) {
             fold.startsAt = qsizetype(starts.size());
@@ -191,16 +201,16 @@ private:
 
     std::u16string units;
     std::vector<qsizetype> starts;
+    // Kept apart from the folds: read only for a text whose units may match.
+    std::vector<FuzzyQuery::PairSet> pairSets;
 };
 
-// Everything filtering reads of one window, kept small and in one array. The application name and
-// bundle identifier are shared by every window of an application: they are folded, checked and
-// scored once per distinct text.
+// What filtering reads of every window on every call, kept small and in one array; the folds of a
+// window's own texts lie in another (see WindowFolds), read only for windows that may match. The
+// application name and bundle identifier are shared by every window of an application: they are
+// folded, checked and scored once per distinct text.
 struct WindowSlot
 {
-    FoldStore::Fold title;
-    // The application name, a space and the title.
-    FoldStore::Fold joined;
     // The units of all four folds.
     QuorFoldedText::UnitSet units {};
     // Indices of the distinct texts.
@@ -223,6 +233,13 @@ struct WindowSlot
         isMinimized = window.isMinimized;
         isHidden = window.isHidden;
     }
+};
+
+struct WindowFolds
+{
+    FoldStore::Fold title;
+    // The application name, a space and the title.
+    FoldStore::Fold joined;
 };
 
 // The texts a window's slot was made from (sharing the window's data, so that an unchanged text is
@@ -252,6 +269,7 @@ struct ListFolds
     QuorFoldedText::Casing casing = QuorFoldedText::Casing::standard;
     FoldStore store;
     std::vector<WindowSlot> slots;
+    std::vector<WindowFolds> windowFolds;
     std::vector<SlotSource> sources;
     // Distinct application names and bundle identifiers, their folds, and their indices by text.
     QStringList distinctTexts;
@@ -368,11 +386,12 @@ struct WindowFilter::Cache
         const bool reuse = previous.casing == casing;
         const qsizetype count = windows.size();
         folds.slots.resize(size_t(count));
+        folds.windowFolds.resize(size_t(count));
         folds.sources.resize(size_t(count));
         size_t unitGuess = 0;
         for (const TabWindowItem &window : windows)
             unitGuess += size_t(2 * window.title.size() + window.appName.size() + 1);
-        folds.store.reserve(std::min<size_t>(unitGuess, size_t(count) * 2048));
+        folds.store.reserve(std::min<size_t>(unitGuess, size_t(count) * 2048), size_t(count) * 2 + 64);
 
         QHash<QString, qsizetype> previousByID;
         std::vector<bool> taken(reuse ? previous.slots.size() : 0, false);
@@ -394,28 +413,29 @@ struct WindowFilter::Cache
                 }
             }
             WindowSlot &slot = folds.slots[size_t(i)];
+            WindowFolds &own = folds.windowFolds[size_t(i)];
             const ListFolds *source = reuse ? &previous : nullptr;
             slot.appName = folds.distinctText(window.appName, source, scratch);
             slot.bundleID = folds.distinctText(window.bundleID, source, scratch);
             if (from >= 0) {
                 taken[size_t(from)] = true;
-                const WindowSlot &before = previous.slots[size_t(from)];
-                slot.title = folds.store.copy(previous.store, before.title);
-                slot.joined = folds.store.copy(previous.store, before.joined);
+                const WindowFolds &before = previous.windowFolds[size_t(from)];
+                own.title = folds.store.copy(previous.store, before.title);
+                own.joined = folds.store.copy(previous.store, before.joined);
             } else {
                 scratch.assign(window.title, casing);
-                slot.title = folds.store.add(scratch);
+                own.title = folds.store.add(scratch);
                 joined.assign(
                     reinterpret_cast<const char16_t *>(window.appName.utf16()), size_t(window.appName.size()));
                 joined.push_back(u' ');
                 joined.append(reinterpret_cast<const char16_t *>(window.title.utf16()), size_t(window.title.size()));
                 scratch.assign(QStringView(joined.data(), qsizetype(joined.size())), casing);
-                slot.joined = folds.store.add(scratch);
+                own.joined = folds.store.add(scratch);
             }
             slot.units = {};
             slot.singleUnit = true;
             for (const FoldStore::Fold *part :
-                { &folds.distinct[slot.appName], &slot.title, &slot.joined, &folds.distinct[slot.bundleID] }) {
+                { &folds.distinct[slot.appName], &own.title, &own.joined, &folds.distinct[slot.bundleID] }) {
                 slot.units[0] |= part->units[0];
                 slot.units[1] |= part->units[1];
                 slot.singleUnit = slot.singleUnit && part->startsAt < 0;
@@ -465,7 +485,6 @@ QList<qsizetype> WindowFilter::matchIndices(const QList<TabWindowItem> &windows,
     }
 
     const QuorFoldedText::Casing casing = fuzzyQuery.casing();
-    const int subsequenceCeiling = fuzzyQuery.subsequenceCeiling();
     cache->align(windows, casing);
     ListFolds &folds = cache->folds;
     const bool narrows = cache->narrowsLastQuery(fuzzyQuery.folded(), casing);
@@ -477,24 +496,24 @@ QList<qsizetype> WindowFilter::matchIndices(const QList<TabWindowItem> &windows,
     cache->lastCasing = casing;
 
     // Per distinct text: whether its bundle rules pass (unknown, no, yes), and its score (unknown,
-    // none, the score).
-    constexpr int notScored = INT_MIN;
-    constexpr int noMatch = -1;
+    // or the score: FuzzyQuery::noMatch when it does not match).
+    constexpr int notScored = -1;
+    constexpr int noMatch = FuzzyQuery::noMatch;
     std::vector<qint8> &distinctAllowed = cache->distinctAllowed;
     distinctAllowed.assign(folds.distinct.size(), -1);
     std::vector<int> &distinctScores = cache->distinctScores;
     distinctScores.assign(folds.distinct.size(), notScored);
     const FoldStore &store = folds.store;
-    const auto scoreFold = [&](const FoldStore::Fold &fold) -> std::optional<int> {
+    const auto scoreFold = [&](const FoldStore::Fold &fold) -> int {
         if (!fuzzyQuery.mayMatch(fold.units))
-            return std::nullopt;
-        return fuzzyQuery.score(store.view(fold));
+            return noMatch;
+        return fuzzyQuery.scoreOrZero(store.view(fold), &store.pairs(fold));
     };
-    const auto scoreDistinct = [&](quint32 text) -> std::optional<int> {
+    const auto scoreDistinct = [&](quint32 text) -> int {
         int &known = distinctScores[text];
         if (known == notScored)
-            known = scoreFold(folds.distinct[text]).value_or(noMatch);
-        return known == noMatch ? std::nullopt : std::optional<int>(known);
+            known = scoreFold(folds.distinct[text]);
+        return known;
     };
 
     std::vector<std::pair<int, qsizetype>> &scored = cache->scored;
@@ -512,22 +531,19 @@ QList<qsizetype> WindowFilter::matchIndices(const QList<TabWindowItem> &windows,
         slot.unmatched = slot.singleUnit;
         if (!fuzzyQuery.mayMatch(slot.units))
             continue;
-        std::optional<int> best = scoreDistinct(slot.appName);
-        const auto consider = [&best](std::optional<int> candidate) {
-            if (candidate && (!best || *candidate > *best))
-                best = candidate;
-        };
-        consider(scoreFold(slot.title));
-        // Without a space in the query the joined text can only do better by a subsequence that
-        // spans both parts.
-        if (!best || fuzzyQuery.hasSpace() || *best < subsequenceCeiling)
-            consider(scoreFold(slot.joined));
-        const bool bundleMayWin = !best || *best < exactBundleScore;
-        if (const std::optional<int> bundleScore = bundleMayWin ? scoreDistinct(slot.bundleID) : std::nullopt)
-            consider(std::max(*bundleScore - bundleIDPenalty, 1));
-        if (best) {
+        // Every match scores above noMatch, so the best is the plain maximum.
+        const WindowFolds &own = folds.windowFolds[size_t(index)];
+        int best = std::max(scoreDistinct(slot.appName), scoreFold(own.title));
+        const FoldStore::Fold &name = folds.distinct[slot.appName];
+        if (fuzzyQuery.joinedMayScoreHigher(best, name.units, name.length))
+            best = std::max(best, scoreFold(own.joined));
+        if (best < exactBundleScore) {
+            if (const int bundleScore = scoreDistinct(slot.bundleID); bundleScore != noMatch)
+                best = std::max(best, std::max(bundleScore - bundleIDPenalty, 1));
+        }
+        if (best != noMatch) {
             slot.unmatched = false;
-            scored.emplace_back(*best, index);
+            scored.emplace_back(best, index);
         }
     }
     rank(scored);

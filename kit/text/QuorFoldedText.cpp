@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <algorithm>
 
 namespace swivra {
@@ -12,6 +13,14 @@ namespace swivra {
 namespace {
 
 constexpr char16_t dotlessI = u'\u0131';
+
+// The summary of each unit on its own, by the unit's low seven bits: one look-up a unit.
+constexpr std::array<QuorFoldedText::UnitSet, 128> unitBits = [] {
+    std::array<QuorFoldedText::UnitSet, 128> bits {};
+    for (unsigned unit = 0; unit < 128; ++unit)
+        QuorFoldedText::addUnit(bits[unit], char16_t(unit));
+    return bits;
+}();
 
 bool isBlank(QStringView units)
 {
@@ -131,10 +140,9 @@ void QuorFoldedText::summarise()
     quint64 low = 0;
     quint64 high = 0;
     for (const char16_t unit : buffer) {
-        const quint64 bit = quint64(1) << (unit & 63);
-        const quint64 inHigh = quint64(0) - quint64((unit >> 6) & 1);
-        low |= bit & ~inHigh;
-        high |= bit & inHigh;
+        const UnitSet &bits = unitBits[unit & 127];
+        low |= bits[0];
+        high |= bits[1];
     }
     unitSet = { low, high };
 }
@@ -143,19 +151,130 @@ void QuorFoldedText::assignUtf8(QByteArrayView source, Casing casing, Limits lim
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(source.data());
     const qsizetype size = source.size();
-    if (isPlainAscii(bytes, std::min(size, limits.characters + 1))) {
-        starts.clear();
-        singleUnit = true;
-        characters = foldAscii(bytes, size, limits, buffer, truncated);
-        summarise();
+    if (assignSimpleUtf8(bytes, size, casing == Casing::turkic, limits))
         return;
-    }
     thread_local std::u16string decoded;
-    thread_local QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut short by the end of the text reads as a replacement character too.
+    thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     decoder.resetState();
     decoded.resize(size_t(decoder.requiredSpace(size)));
     const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(decoded.data()), source);
     assign(QStringView(decoded.data(), end - reinterpret_cast<const QChar *>(decoded.data())), casing, limits);
+}
+
+bool QuorFoldedText::assignSimpleUtf8(const unsigned char *bytes, qsizetype size, bool dotlessIAsI, Limits limits)
+{
+    starts.clear();
+    singleUnit = true;
+    truncated = false;
+    // A character takes at least one byte.
+    buffer.resize(size_t(std::min(size, limits.units)));
+    char16_t *out = buffer.data();
+    qsizetype written = 0;
+    qsizetype taken = 0;
+    quint64 low = 0;
+    quint64 high = 0;
+    for (qsizetype at = 0; at < size;) {
+        // After the first character kept, a run of ASCII is lowered as it is copied; the steps
+        // below take whatever ends it (another character, a carriage return, a limit).
+        if (written > 0 && bytes[at] < 0x80) {
+            const qsizetype end = at + std::min({ size - at, limits.characters - taken, limits.units - written });
+            qsizetype next = at;
+            // Eight bytes at a time while none is beyond ASCII, NUL or a carriage return:
+            // uppercase letters are the bytes from 'A' to 'Z', lowered by setting bit 5.
+            constexpr quint64 ones = 0x0101010101010101;
+            constexpr quint64 highs = ones * 0x80;
+            const auto hasZeroByte = [](quint64 word) { return ((word - ones) & ~word & highs) != 0; };
+            for (; next + 8 <= end; next += 8) {
+                quint64 word = qFromLittleEndian<quint64>(bytes + next);
+                if ((word & highs) || hasZeroByte(word) || hasZeroByte(word ^ (ones * u'\r')))
+                    break;
+                const quint64 fromA = word + ones * (0x80 - u'A');
+                const quint64 pastZ = word + ones * (0x80 - u'Z' - 1);
+                word |= (fromA & ~pastZ & highs) >> 2;
+                for (int k = 0; k < 8; ++k) {
+                    const unsigned single = unsigned(word >> (8 * k)) & 0x7f;
+                    out[written + k] = char16_t(single);
+                    low |= unitBits[single][0];
+                    high |= unitBits[single][1];
+                }
+                written += 8;
+            }
+            for (; next < end; ++next) {
+                const unsigned byte = bytes[next];
+                if (byte >= 0x80 || byte == u'\r' || byte == 0)
+                    break;
+                const char16_t single = char16_t(byte + (byte - u'A' < 26u ? u'a' - u'A' : 0));
+                out[written++] = single;
+                low |= unitBits[single][0];
+                high |= unitBits[single][1];
+            }
+            taken += next - at;
+            at = next;
+            if (at == size)
+                break;
+        }
+
+        const unsigned lead = bytes[at];
+        char16_t unit = 0;
+        qsizetype width = 1;
+        if (lead < 0x80) {
+            unit = char16_t(lead);
+        } else if ((lead & 0xE0) == 0xC0 && at + 1 < size && (bytes[at + 1] & 0xC0) == 0x80) {
+            unit = char16_t(((lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F));
+            width = 2;
+            if (unit < 0x80)
+                return false;
+        } else if ((lead & 0xF0) == 0xE0 && at + 2 < size && (bytes[at + 1] & 0xC0) == 0x80
+            && (bytes[at + 2] & 0xC0) == 0x80) {
+            unit = char16_t(((lead & 0x0F) << 12) | ((bytes[at + 1] & 0x3F) << 6) | (bytes[at + 2] & 0x3F));
+            width = 3;
+            if (unit < 0x800 || QChar::isSurrogate(unit))
+                return false;
+        } else {
+            return false;
+        }
+
+        char16_t single = 0;
+        if (unit < 0x80) {
+            // Carriage return pairs with a line feed; NUL folds through the general path.
+            if (unit == u'\r' || unit == 0)
+                return false;
+            single = char16_t(unit + (char16_t(unit - u'A') < 26 ? u'a' - u'A' : 0));
+        } else {
+            if (unit == 0xFEFF || (dotlessIAsI && unit == dotlessI))
+                return false;
+            const quint32 properties = QuorTextUnits::properties(unit);
+            if (!(properties & QuorTextUnits::standsAlone) || !(properties & QuorTextUnits::foldsToOne))
+                return false;
+            single = char16_t(properties);
+        }
+        // One character more than the limit: it stands alone, so the last one taken is whole.
+        if (taken == limits.characters) {
+            truncated = true;
+            break;
+        }
+        ++taken;
+        at += width;
+        if (written == 0 && QChar::isSpace(single))
+            continue;
+        if (written == limits.units) {
+            truncated = true;
+            break;
+        }
+        out[written++] = single;
+        low |= unitBits[single & 127][0];
+        high |= unitBits[single & 127][1];
+    }
+    unitSet = { low, high };
+    qsizetype kept = written;
+    while (kept > 0 && QChar::isSpace(out[kept - 1]))
+        --kept;
+    buffer.resize(size_t(kept));
+    characters = kept;
+    if (kept != written)
+        summarise();
+    return true;
 }
 
 bool QuorFoldedText::appendCharacter(QStringView character, bool dotlessIAsI, Limits limits)

@@ -80,11 +80,17 @@ public:
     // of another's cannot contain all of the other's units.
     using UnitSet = std::array<quint64, 2>;
     const UnitSet &units() const { return unitSet; }
-    static void addUnit(UnitSet &set, char16_t unit) { set[(unit >> 6) & 1] |= quint64(1) << (unit & 63); }
+    static constexpr void addUnit(UnitSet &set, char16_t unit) { set[(unit >> 6) & 1] |= quint64(1) << (unit & 63); }
 
 private:
     // False when the character's fold would pass the unit limit; then nothing is appended.
     bool appendCharacter(QStringView character, bool dotlessIAsI, Limits limits);
+    // Folds UTF-8 whose characters, up to the limits, are each one unit of the Basic Multilingual
+    // Plane that folds to one unit (most titles that are not plain ASCII: accented letters, dashes,
+    // most scripts), decoding and folding in one pass. False at anything else (a character of
+    // several units or folds, bytes that are not UTF-8, a byte order mark), with the fold left
+    // unfinished for the general path to redo.
+    bool assignSimpleUtf8(const unsigned char *bytes, qsizetype size, bool dotlessIAsI, Limits limits);
     void trimEnd();
     void summarise();
 

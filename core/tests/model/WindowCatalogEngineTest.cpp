@@ -1,7 +1,11 @@
 #include "core/model/WindowCatalogEngine.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace swivra;
 
@@ -360,6 +364,80 @@ TEST_F(RankedFilter, ManyMatchesKeepInputOrderWithinEachScore)
         (i % 3 == 0 ? exact : i % 3 == 1 ? prefix : substring).append(id);
     }
     EXPECT_EQ(join(ranked(windows, QStringLiteral("ab"))), join(exact + prefix + substring));
+}
+
+// What filtering means, worked out the slow way: each text of each window scored on its own, the
+// best kept, best first and ties in input order.
+QList<qsizetype> rankedOneByOne(const QList<TabWindowItem> &windows, const QString &query)
+{
+    std::vector<std::pair<int, qsizetype>> scored;
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const TabWindowItem &w = windows[i];
+        std::optional<int> best;
+        const auto consider = [&best](std::optional<int> score) {
+            if (score && (!best || *score > *best))
+                best = score;
+        };
+        consider(Engine::fuzzyScore(query, w.appName));
+        consider(Engine::fuzzyScore(query, w.title));
+        consider(Engine::fuzzyScore(query, QString(w.appName + u' ' + w.title)));
+        if (const std::optional<int> score = Engine::fuzzyScore(query, w.bundleID))
+            consider(std::max(*score - 25, 1));
+        if (best)
+            scored.emplace_back(*best, i);
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<qsizetype> result;
+    for (const auto &entry : scored)
+        result.append(entry.second);
+    return result;
+}
+
+// A filter kept while the user types and deletes must rank exactly as scoring every text anew
+// would, whatever it remembers or skips between keystrokes. The texts mix plain ASCII with
+// characters that fold to several units or to none, characters that join the space before them
+// into one character, short application names (whose joined text can outscore a long title's
+// prefix) and texts past the length bound.
+TEST_F(RankedFilter, TypingRanksAsScoringEachTextAnew)
+{
+    const QStringList apps = { QStringLiteral("A"), QStringLiteral("Qt"), QStringLiteral("Terminal"),
+        QStringLiteral("Kate"), QString(), QStringLiteral("  Pad  "), QStringLiteral("Straße"),
+        QStringLiteral("Cal\u0600"), QStringLiteral("Réport"), QStringLiteral("Notes") };
+    const QStringList titles = { QStringLiteral("re") + QString(120, u'x'), QStringLiteral("re") + QString(99, u'x'),
+        QStringLiteral("report draft.odt"), QStringLiteral("Re: budget review"), QStringLiteral("Maß und Masse"),
+        QStringLiteral("\u0301report"), QStringLiteral("\u200Dreport"), QStringLiteral("\u093Ereport"),
+        QStringLiteral("résumé – draft"), QStringLiteral("x-report_y"), QStringLiteral("ﬁle report"),
+        QStringLiteral("İstanbul raporu"), QString(300, u'r') + QStringLiteral("eport"), QString() };
+    const QStringList bundles
+        = { QStringLiteral("org.example.report"), QString(), QStringLiteral("com.example.notes") };
+    QList<TabWindowItem> windows;
+    for (const QString &app : apps) {
+        for (const QString &title : titles) {
+            windows.append(window({ .id = QString::number(windows.size()),
+                .pid = qint32(windows.size()),
+                .appName = app,
+                .bundleID = bundles[windows.size() % bundles.size()],
+                .title = title }));
+        }
+    }
+
+    const QStringList typed = { QStringLiteral("report draft"), QStringLiteral("resume"), QStringLiteral("strasse"),
+        QStringLiteral("a re"), QStringLiteral("file"), QStringLiteral("istanbul"), QStringLiteral("rrrr"),
+        QStringLiteral("notes report"), QStringLiteral("pad"), QStringLiteral("x-r"), QStringLiteral("cal\u0600 r"),
+        QStringLiteral("qt re"), QStringLiteral("draft report") };
+    Engine::WindowFilter filter;
+    for (const QString &text : typed) {
+        // Type it key by key, then delete it again.
+        QStringList keystrokes;
+        for (qsizetype length = 1; length <= text.size(); ++length)
+            keystrokes.append(text.left(length));
+        for (qsizetype length = text.size() - 1; length >= 1; --length)
+            keystrokes.append(text.left(length));
+        for (const QString &query : keystrokes) {
+            ASSERT_EQ(filter.matchIndices(windows, { .query = query }), rankedOneByOne(windows, query))
+                << query.toStdString();
+        }
+    }
 }
 
 TEST(ApplyMRUOrder, FallsBackThroughEachRule)

@@ -193,6 +193,24 @@ TEST(QuorFoldedText, FoldsUtf8AsItsDecodedText)
         QByteArray(300, 'X'),
         QByteArray(255, 'x') + "\r\n",
         QByteArray(256, 'x') + "\xcc\x81",
+        // runs of ASCII go eight bytes at a time: the letters' edges, and bytes that end a run
+        QByteArray("x@AZ[`az{\x7f~ \t0123456789_-./:").repeated(3),
+        QByteArray("x") + QByteArray(20, 'Q') + QByteArray("\x01\x1f\x0b"),
+        // one pass decodes and folds characters of one unit that fold to one unit
+        "src/core/parser_cache.cpp \xe2\x80\x94 swivra",
+        "\xc2\xa0 Caf\xc3\xa9 \xc2\xa0",
+        "Deniz Y\xc4\xb1lmaz \xe2\x80\x93 \xc4\xb0stanbul",
+        "\xef\xbb\xbf"
+        "after a byte order mark",
+        QByteArray("NUL \0 inside", 12),
+        "overlong \xc0\xaf \xe0\x80\xaf",
+        "surrogate \xed\xa0\x80",
+        "cut \xe2\x80",
+        "\xce\xa3\xce\xaf\xcf\x83\xcf\x85\xcf\x86\xce\xbf\xcf\x82 \xef\xac\x81le",
+        QByteArray("\xc3\xa9").repeated(300),
+        QByteArray("\xc3\xa9").repeated(256),
+        QByteArray("\xc3\xa9").repeated(256) + "\xcc\x81",
+        QByteArray("\xe2\x80\x94").repeated(255) + "\r\n",
     };
     QuorFoldedText fromUtf8;
     for (const QByteArray &bytes : cases) {
@@ -205,6 +223,29 @@ TEST(QuorFoldedText, FoldsUtf8AsItsDecodedText)
             EXPECT_EQ(fromUtf8.isTruncated(), reference.isTruncated()) << name;
             EXPECT_EQ(fromUtf8.hasSingleUnitCharacters(), reference.hasSingleUnitCharacters()) << name;
             EXPECT_EQ(fromUtf8.units(), reference.units()) << name;
+        }
+    }
+}
+
+// Every unit of the plane, written in UTF-8 between letters, folds as the decoded text does, by
+// whichever path it takes.
+TEST(QuorFoldedText, FoldsUtf8OfEveryUnitOfTheBasicPlaneAsDecoded)
+{
+    QuorFoldedText fromUtf8;
+    for (char32_t c = 0x1; c <= 0xFFFF; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QChar unit { char16_t(c) };
+        const QString text = QStringLiteral("a") + unit + unit + QStringLiteral("b");
+        const QByteArray bytes = text.toUtf8();
+        for (const Casing casing : { Casing::standard, Casing::turkic }) {
+            fromUtf8.assignUtf8(bytes, casing);
+            const QuorFoldedText reference(text, casing);
+            ASSERT_EQ(fromUtf8.text(), reference.text()) << "U+" << std::hex << quint32(c);
+            ASSERT_EQ(fromUtf8.length(), reference.length()) << "U+" << std::hex << quint32(c);
+            ASSERT_EQ(fromUtf8.units(), reference.units()) << "U+" << std::hex << quint32(c);
+            ASSERT_EQ(fromUtf8.hasSingleUnitCharacters(), reference.hasSingleUnitCharacters())
+                << "U+" << std::hex << quint32(c);
         }
     }
 }
