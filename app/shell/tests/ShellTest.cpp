@@ -110,6 +110,8 @@ TEST(MenuBarPopover, ListsTheFirstFourteenWindowsAndTheCount)
     w.start();
     Shell shell(w);
     shell.popover.open(QRect(1200, 0, 22, 22));
+    // The popover takes the keyboard; clicks come once it has it (it closes when it loses it).
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.popover.panel()));
     w.settleUi();
     QQuickItem *view = shell.popover.view();
     EXPECT_EQ(one(view, "windowCount")->property("text").toString(), QStringLiteral("20"));
@@ -118,7 +120,7 @@ TEST(MenuBarPopover, ListsTheFirstFourteenWindowsAndTheCount)
     EXPECT_LE(one(view, "windowList")->height(), 230);
 
     w.click(shell.popover.panel(), one(view, "openStudioButton"));
-    EXPECT_EQ(shell.studioOpened, 1);
+    EXPECT_EQ(shell.studioOpened, 1) << "popover open: " << shell.popover.isOpen();
     w.click(shell.popover.panel(), one(view, "quitButton"));
     EXPECT_EQ(shell.quitAsked, 1);
 }
