@@ -141,6 +141,8 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const int sessions = argc > 1 ? std::max(20, atoi(argv[1])) : 300;
+    // "typing" as the second argument measures only the keystrokes (for profiling).
+    const bool typingOnly = argc > 2 && QByteArray(argv[2]) == "typing";
 
     PanelWorld w;
     // The real animation clock: frames come as they would in use.
@@ -173,6 +175,8 @@ int main(int argc, char **argv)
         = { { SwitcherAppearanceStyle::thumbnailGrid, "grid" }, { SwitcherAppearanceStyle::titleStrip, "strip" },
               { SwitcherAppearanceStyle::compactList, "list" }, { SwitcherAppearanceStyle::iconDock, "iconDock" } };
     for (const auto &[style, label] : layouts) {
+        if (typingOnly)
+            break;
         w.h.model->services().updateConfig([&](SwivraConfig &config) { config.appearanceStyle = style; });
         Phases perLayout;
         for (int i = 0; i < sessions; ++i) {
@@ -192,7 +196,8 @@ int main(int argc, char **argv)
             opening.swap.push_back(perLayout.swap[k]);
         }
     }
-    report("open → first frame, all layouts", opening);
+    if (!typingOnly)
+        report("open → first frame, all layouts", opening);
 
     // Typing: a browsing session, one character at a time through a 12-character query.
     w.h.model->services().updateConfig(

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace swivra {
@@ -21,13 +22,16 @@ void boxPass(QImage &image, int r, bool horizontal)
     const int h = image.height();
     const int lines = horizontal ? h : w;
     const int length = horizontal ? w : h;
+    // One detach, then plain pointer steps: the pass touches every pixel six times per blur.
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     std::vector<int> alpha(std::size_t(length), 0);
     const int window = 2 * r + 1;
     for (int line = 0; line < lines; ++line) {
-        auto pixel = [&](int i) -> QRgb & {
+        const auto pixel = [&](int i) -> QRgb & {
             const int x = horizontal ? i : line;
             const int y = horizontal ? line : i;
-            return reinterpret_cast<QRgb *>(image.scanLine(y))[x];
+            return reinterpret_cast<QRgb *>(bits + y * stride)[x];
         };
         for (int i = 0; i < length; ++i)
             alpha[std::size_t(i)] = qAlpha(pixel(i));
@@ -116,6 +120,37 @@ QImage tinted(const QImage &mask, const QColor &color)
     return result;
 }
 
+// Made shadows by key, bounded; safe from several render threads.
+class ShadowCache
+{
+public:
+    std::optional<QImage> find(const QString &key)
+    {
+        if (key.isEmpty())
+            return std::nullopt;
+        const QMutexLocker locked(&lock);
+        const QImage *hit = images.object(key);
+        return hit ? std::optional<QImage>(*hit) : std::nullopt;
+    }
+    void keep(const QString &key, const QImage &image)
+    {
+        if (key.isEmpty())
+            return;
+        const QMutexLocker locked(&lock);
+        images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    }
+
+private:
+    QMutex lock;
+    QCache<QString, QImage> images { 4 * 1024 }; // kilobytes
+};
+
+ShadowCache &pictureShadows()
+{
+    static ShadowCache cache;
+    return cache;
+}
+
 // The shadow of a rounded rectangle as nine slices: a small square holding the blurred corners,
 // with one row and one column in the middle that stretch along the edges (there the shadow no
 // longer changes along the edge). Made once per look and kept for every item and size.
@@ -186,23 +221,39 @@ void QuorDropShadow::paint(QPainter *painter)
     }
 
     if (cached.size() != size) {
-        QImage mask(size, QImage::Format_ARGB32_Premultiplied);
-        mask.fill(Qt::transparent);
-        {
-            QPainter p(&mask);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            if (!sourceImage.isNull()) {
-                p.drawImage(shape, sourceImage);
-            } else {
-                const qreal r = std::clamp(cornerRadius, 0.0, std::min(shape.width(), shape.height()) / 2);
-                QPainterPath path;
-                path.addRoundedRect(shape, r, r);
-                p.fillPath(path, Qt::black);
+        // The shadow of a picture (an application icon under several cards) is made once per
+        // picture, size and look.
+        const QString key = sourceImage.isNull() ? QString()
+                                                 : QStringLiteral("%1/%2x%3/%4/%5/%6/%7")
+                                                       .arg(sourceImage.cacheKey())
+                                                       .arg(size.width())
+                                                       .arg(size.height())
+                                                       .arg(blur)
+                                                       .arg(offsetX)
+                                                       .arg(offsetY)
+                                                       .arg(color.rgba());
+        if (const std::optional<QImage> known = pictureShadows().find(key)) {
+            cached = *known;
+        } else {
+            QImage mask(size, QImage::Format_ARGB32_Premultiplied);
+            mask.fill(Qt::transparent);
+            {
+                QPainter p(&mask);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                if (!sourceImage.isNull()) {
+                    p.drawImage(shape, sourceImage);
+                } else {
+                    const qreal r = std::clamp(cornerRadius, 0.0, std::min(shape.width(), shape.height()) / 2);
+                    QPainterPath path;
+                    path.addRoundedRect(shape, r, r);
+                    p.fillPath(path, Qt::black);
+                }
             }
+            blurAlpha(mask, blur / 2);
+            cached = tinted(mask, color);
+            pictureShadows().keep(key, cached);
         }
-        blurAlpha(mask, blur / 2);
-        cached = tinted(mask, color);
     }
     painter->drawImage(QPointF(0, 0), cached);
 }
