@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace swivra {
+
+// What the kit's small views read and do: the application's version, the languages with the
+// system choice, and the web feedback page. Kit.versionTag, Kit.languages(), Kit.chooseLanguage("de").
+class QuorKitBridge : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Kit)
+    QML_SINGLETON
+    Q_PROPERTY(QString versionTag READ versionTag CONSTANT)
+    Q_PROPERTY(QString versionDetailed READ versionDetailed CONSTANT)
+    Q_PROPERTY(bool isFollowingSystem READ isFollowingSystem NOTIFY languageChoiceChanged)
+    Q_PROPERTY(QString currentLanguage READ currentLanguage NOTIFY languageChoiceChanged)
+
+public:
+    using QObject::QObject;
+
+    QString versionTag() const;
+    QString versionDetailed() const;
+    bool isFollowingSystem() const;
+    QString currentLanguage() const;
+
+    // Every language sorted by English name: { code, displayName, shortCode }.
+    Q_INVOKABLE QVariantList languages() const;
+    // "System Language (Deutsch)" in `language`.
+    Q_INVOKABLE QString systemItemTitle(const QString &language) const;
+    // The code the system choice resolves to now.
+    Q_INVOKABLE QString systemLanguage() const;
+    Q_INVOKABLE QString shortCodeOf(const QString &code) const;
+    // Stores the explicit choice (an unknown code changes nothing); true when it was taken.
+    Q_INVOKABLE bool chooseLanguage(const QString &code);
+    // Follows the system again.
+    Q_INVOKABLE void followSystem();
+    // Opens the web feedback page for `appName` in the browser.
+    Q_INVOKABLE void openFeedback(const QString &appName, const QString &kind, const QString &language) const;
+
+Q_SIGNALS:
+    void languageChoiceChanged();
+};
+
+} // namespace swivra
