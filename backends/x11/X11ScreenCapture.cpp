@@ -62,6 +62,10 @@ private:
         QSize size;
         uint8_t depth = 0;
         bool mapped = false;
+        // The pixmap before the last resize: window managers shrink a frame while they iconify it
+        // (an animation), and the picture before that is the one worth keeping.
+        xcb_pixmap_t previous = 0;
+        QSize previousSize;
     };
 
     void run();
@@ -217,8 +221,10 @@ void X11ScreenCapture::Worker::name(xcb_window_t frame)
         std::free(error);
         return;
     }
-    if (stored.pixmap)
-        xcb_free_pixmap(conn, stored.pixmap);
+    if (stored.previous)
+        xcb_free_pixmap(conn, stored.previous);
+    stored.previous = stored.pixmap;
+    stored.previousSize = stored.size;
     stored.pixmap = pixmap;
     stored.size = size;
     stored.depth = geometry->depth;
@@ -230,6 +236,8 @@ void X11ScreenCapture::Worker::forget(xcb_window_t frame)
     if (found != pixmaps.end()) {
         if (found->pixmap)
             xcb_free_pixmap(conn, found->pixmap);
+        if (found->previous)
+            xcb_free_pixmap(conn, found->previous);
         pixmaps.erase(found);
     }
     frames.removeIf([frame](const auto &entry) { return entry.value() == frame || entry.key() == frame; });
@@ -399,6 +407,13 @@ void X11ScreenCapture::Worker::captureBatch(std::vector<Request> batch)
         xcb_get_image_cookie_t imageCookie {};
         bool sent = false;
     };
+    // One round trip first: every map and resize that happened before the request is then known,
+    // so a window mapped a moment ago has its pixmap named before it is looked for.
+    std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
+    while (xcb_generic_event_t *event = xcb_poll_for_event(conn)) {
+        handleEvent(event);
+        std::free(event);
+    }
     std::vector<Job> jobs;
     jobs.reserve(batch.size());
     // First the geometry of every client in its frame: one pipelined round.
@@ -437,9 +452,13 @@ void X11ScreenCapture::Worker::captureBatch(std::vector<Request> batch)
         const auto stored = pixmaps.constFind(job.frame);
         if (!geometry || !offset || stored == pixmaps.cend() || !stored->pixmap)
             continue;
+        const QRect client(offset->dst_x, offset->dst_y, geometry->width, geometry->height);
         job.source = stored->pixmap;
-        job.clientInFrame = QRect(offset->dst_x, offset->dst_y, geometry->width, geometry->height)
-                                .intersected(QRect(QPoint(0, 0), stored->size));
+        job.clientInFrame = client.intersected(QRect(QPoint(0, 0), stored->size));
+        if (job.clientInFrame != client && stored->previous && QRect(QPoint(0, 0), stored->previousSize).contains(client)) {
+            job.source = stored->previous;
+            job.clientInFrame = client;
+        }
         if (job.clientInFrame.isEmpty())
             job.source = 0;
     }

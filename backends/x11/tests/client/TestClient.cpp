@@ -17,6 +17,7 @@
 //   --windows N           N windows
 //   --size WxH            window size (default 400x300)
 //   --color RRGGBB        background
+//   --skip-taskbar        asks taskbars not to show the windows
 //   --flicker N           after mapping, maps and unmaps the first window N times as fast as it can
 #include <xcb/xcb.h>
 
@@ -51,7 +52,7 @@ std::string fromHex(const std::string &hex)
 int main(int argc, char **argv)
 {
     std::string title = "Test client";
-    bool netName = true, dialog = false, ignoreClose = false;
+    bool netName = true, dialog = false, ignoreClose = false, skipTaskbar = false;
     std::string className = "swivra-test-client";
     int iconW = -1, iconH = -1, windows = 1, width = 400, height = 300, flicker = 0;
     long pid = long(getpid());
@@ -83,6 +84,8 @@ int main(int argc, char **argv)
             sscanf(next().c_str(), "%dx%d", &width, &height);
         else if (arg == "--color")
             color = uint32_t(std::stoul(next(), nullptr, 16));
+        else if (arg == "--skip-taskbar")
+            skipTaskbar = true;
         else if (arg == "--flicker")
             flicker = std::stoi(next());
     }
@@ -112,6 +115,19 @@ int main(int argc, char **argv)
         const uint32_t claimed = uint32_t(pid);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netPid, XCB_ATOM_CARDINAL, 32, 1, &claimed);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, protocols, XCB_ATOM_ATOM, 32, 1, &deleteWindow);
+        if (windows > 1) {
+            // A position of the user's choosing: the window manager places nothing (placing
+            // hundreds of windows without overlap is slow in any window manager).
+            uint32_t hints[18] = {};
+            hints[0] = 1 | 4; // USPosition | PPosition
+            hints[1] = uint32_t(20 + 7 * (made.size() % 100));
+            hints[2] = uint32_t(20 + 5 * (made.size() % 100));
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+        }
+        if (skipTaskbar) {
+            const xcb_atom_t skip = intern(c, "_NET_WM_STATE_SKIP_TASKBAR");
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, intern(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skip);
+        }
         if (asDialog) {
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, type, XCB_ATOM_ATOM, 32, 1, &typeDialog);
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner);

@@ -71,7 +71,7 @@ protected:
             client->process->waitForReadyRead(50);
             line += client->process->readAll();
             return line.contains('\n');
-        });
+        }, std::chrono::seconds(60));
         const QList<QByteArray> words = line.trimmed().split(' ');
         EXPECT_EQ(words.value(0), QByteArray("ready")) << line.constData();
         for (qsizetype i = 1; i < words.size(); ++i)
