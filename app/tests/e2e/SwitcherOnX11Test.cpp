@@ -192,3 +192,45 @@ TEST_F(SwitcherOnX11, MMinimizesAndChoosingItAgainRestoresIt)
     ASSERT_TRUE(settle([&] { return active() == windows[1]; }));
     EXPECT_FALSE(desktop->session().state()->record(windows[1])->hidden);
 }
+
+TEST_F(SwitcherOnX11, WClosesThroughTheWindowManagerAndQQuits)
+{
+    TabStudioViewModel &vm = start();
+    StudioSwitcher &switcher = vm.switcher();
+    constexpr uint8_t wKey = 25, qKey = 24;
+    key(alt, true);
+    key(tab, true);
+    key(tab, false);
+    ASSERT_TRUE(settle([&] { return switcher.isSwitcherVisible() && switcher.selectedSwitcherIndex() == 1; }));
+    key(wKey, true);
+    key(wKey, false);
+    ASSERT_TRUE(settle([&] { return processes[1]->state() == QProcess::NotRunning; })) << "Beta closed its window";
+    ASSERT_TRUE(settle([&] { return !switcherTitles().contains(QStringLiteral("Beta")); }));
+    EXPECT_TRUE(switcher.isSwitcherVisible());
+
+    const int alpha = int(switcherTitles().indexOf(QStringLiteral("Alpha")));
+    ASSERT_GE(alpha, 0);
+    switcher.setSelectedSwitcherIndex(alpha);
+    key(qKey, true);
+    key(qKey, false);
+    ASSERT_TRUE(settle([&] { return processes[0]->state() == QProcess::NotRunning; })) << "Alpha quit";
+    key(alt, false);
+}
+
+TEST_F(SwitcherOnX11, AWindowDestroyedWhileTheSwitcherIsOpenLeavesItWorking)
+{
+    TabStudioViewModel &vm = start();
+    StudioSwitcher &switcher = vm.switcher();
+    key(alt, true);
+    key(tab, true);
+    key(tab, false);
+    ASSERT_TRUE(settle([&] { return switcher.isSwitcherVisible() && switcher.selectedSwitcherIndex() == 1; }));
+    processes[1]->kill(); // Beta, the selected one, dies
+    ASSERT_TRUE(settle([&] { return desktop->session().state()->record(windows[1]) == nullptr; }));
+    key(tab, true);
+    key(tab, false);
+    key(alt, false);
+    ASSERT_TRUE(settle([&] { return !switcher.isSwitcherVisible(); }));
+    ASSERT_TRUE(settle([&] { return active() == windows[0] || active() == windows[2]; }))
+        << "a window that still exists is active";
+}
