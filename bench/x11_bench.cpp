@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
-
 #include <condition_variable>
 #include <mutex>
 #include <sys/resource.h>
@@ -140,7 +139,8 @@ void capture(benchmark::State &state, int count)
         Batch batch;
         batch.left = int(windows.size());
         for (xcb_window_t window : windows)
-            desktop()->screenCapture().captureWindow(ShareableWindow { window, {}, {}, {}, true }, QSize(560, 350), batch.one());
+            desktop()->screenCapture().captureWindow(
+                ShareableWindow { window, {}, {}, {}, true }, QSize(560, 350), batch.one());
         batch.wait();
         succeeded = batch.succeeded;
     }
@@ -182,7 +182,8 @@ void BM_IdleCpu(benchmark::State &state)
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         getrusage(RUSAGE_SELF, &after);
         auto micros = [](const timeval &t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
-        const double used = micros(after.ru_utime) - micros(before.ru_utime) + micros(after.ru_stime) - micros(before.ru_stime);
+        const double used
+            = micros(after.ru_utime) - micros(before.ru_utime) + micros(after.ru_stime) - micros(before.ru_stime);
         ticks = used / 1e4; // clock ticks of 10 ms
     }
     state.counters["cpu_ticks"] = ticks;

@@ -30,8 +30,8 @@ DesktopPlatformFactory::Result DesktopPlatformFactory::create(
         return std::shared_ptr<DesktopPlatform>(std::move(desktop).value());
     }
     return Result::failure(QStringLiteral("Unknown desktop platform \"") + name + QStringLiteral("\" in ")
-        + QString::fromLatin1(platformVariable) + QStringLiteral(" (available: ") + simulated + QStringLiteral(", ") + x11
-        + QStringLiteral(")"));
+        + QString::fromLatin1(platformVariable) + QStringLiteral(" (available: ") + simulated + QStringLiteral(", ")
+        + x11 + QStringLiteral(")"));
 }
 
 } // namespace swivra

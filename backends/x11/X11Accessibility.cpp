@@ -6,7 +6,6 @@
 #include "platform/AccessibilityNames.h"
 
 #include <QHashFunctions>
-
 #include <atomic>
 
 namespace swivra {

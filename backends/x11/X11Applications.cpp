@@ -1,7 +1,6 @@
 #include "backends/x11/X11Applications.h"
 
 #include <QUrl>
-
 #include <algorithm>
 #include <map>
 
@@ -53,7 +52,8 @@ QList<X11Application> X11Applications::build(const X11DesktopState &state) const
             if (info.localizedName.isEmpty())
                 info.localizedName = !record->className.isEmpty() ? record->className : record->instanceName;
             if (info.bundleIdentifier.isEmpty())
-                info.bundleIdentifier = (!record->className.isEmpty() ? record->className : record->instanceName).toLower();
+                info.bundleIdentifier
+                    = (!record->className.isEmpty() ? record->className : record->instanceName).toLower();
             info.activationPolicy = RunningApplication::ActivationPolicy::accessory;
         }
         if (record->kind == X11WindowRecord::Kind::dock) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <xcb/xcb.h>
-
 #include <array>
+#include <xcb/xcb.h>
 
 namespace swivra {
 

@@ -19,7 +19,6 @@
 #include "kit/foundation/SettingsUserDefaults.h"
 
 #include <QCoreApplication>
-
 #include <unistd.h>
 
 namespace swivra {
@@ -52,13 +51,13 @@ X11Desktop::X11Desktop(Token, Scheduler &scheduler, std::shared_ptr<X11Session> 
     defaults = options.userDefaults ? options.userDefaults : std::make_shared<SettingsUserDefaults>();
     grants = std::make_unique<X11Permissions>();
     login = std::make_unique<X11LoginItem>(options.autostartFolder);
-    keyListener = x11->addKeyListener([this, weak = std::weak_ptr<bool>(alive)](
-                                          bool pressed, uint8_t keyCode, uint16_t state, xcb_timestamp_t time) {
-        this->scheduler.post([this, weak, pressed, keyCode, state, time] {
-            if (weak.lock())
-                keyArrived(pressed, keyCode, state, time);
+    keyListener = x11->addKeyListener(
+        [this, weak = std::weak_ptr<bool>(alive)](bool pressed, uint8_t keyCode, uint16_t state, xcb_timestamp_t time) {
+            this->scheduler.post([this, weak, pressed, keyCode, state, time] {
+                if (weak.lock())
+                    keyArrived(pressed, keyCode, state, time);
+            });
         });
-    });
     x11->sync();
 }
 

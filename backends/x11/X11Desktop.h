@@ -3,7 +3,6 @@
 #include "platform/DesktopPlatform.h"
 
 #include <QByteArray>
-
 #include <memory>
 
 namespace swivra {

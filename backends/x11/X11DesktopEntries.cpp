@@ -161,7 +161,8 @@ QImage X11DesktopEntries::icon(const Entry &entry, int side)
 {
     if (entry.iconName.isEmpty())
         return {};
-    const QIcon icon = QFileInfo(entry.iconName).isAbsolute() ? QIcon(entry.iconName) : QIcon::fromTheme(entry.iconName);
+    const QIcon icon
+        = QFileInfo(entry.iconName).isAbsolute() ? QIcon(entry.iconName) : QIcon::fromTheme(entry.iconName);
     if (icon.isNull())
         return {};
     return icon.pixmap(side, side).toImage();

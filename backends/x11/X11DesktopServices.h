@@ -3,7 +3,6 @@
 #include "platform/DesktopServices.h"
 
 #include <QStringList>
-
 #include <functional>
 
 namespace swivra {

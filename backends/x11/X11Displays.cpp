@@ -17,8 +17,8 @@ QList<DisplayScreen> X11Displays::screens() const
     const X11Geometry geometry(*state);
     QList<DisplayScreen> result;
     for (const X11Monitor &monitor : geometry.monitors())
-        result.append(DisplayScreen { geometry.toScreenSpace(monitor.rect),
-            geometry.toScreenSpace(X11Geometry::visibleArea(monitor, *state)) });
+        result.append(DisplayScreen {
+            geometry.toScreenSpace(monitor.rect), geometry.toScreenSpace(X11Geometry::visibleArea(monitor, *state)) });
     return result;
 }
 

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-
 #include <algorithm>
 
 namespace swivra {
@@ -94,8 +93,8 @@ void X11EventMonitors::pointerEvent(int button)
             if (!alive.lock())
                 return;
             motionQueued = false;
-            deliver(PointerEvent { PointerEvent::Type::moved, displays.pointerLocation(),
-                        displays.currentModifierFlags() },
+            deliver(
+                PointerEvent { PointerEvent::Type::moved, displays.pointerLocation(), displays.currentModifierFlags() },
                 Kind::moved);
         });
         return;
@@ -105,8 +104,8 @@ void X11EventMonitors::pointerEvent(int button)
     const auto type = button == 1 ? PointerEvent::Type::leftMouseDown : PointerEvent::Type::rightMouseDown;
     scheduler.post([this, type, alive = std::weak_ptr<bool>(alive)] {
         if (alive.lock())
-            deliver(PointerEvent { type, displays.pointerLocation(), displays.currentModifierFlags() },
-                Kind::mouseDown);
+            deliver(
+                PointerEvent { type, displays.pointerLocation(), displays.currentModifierFlags() }, Kind::mouseDown);
     });
 }
 

@@ -57,14 +57,14 @@ bool X11EventTapHost::grabCombinations(bool grab)
     xcb_connection_t *conn = session.connection();
     const auto tab = X11KeyTranslation::xKeyCode(KeyCodes::tab);
     const uint16_t alt = session.modifierBits().option;
-    const uint16_t locks[] = { 0, XCB_MOD_MASK_LOCK, session.numLockMask(),
-        uint16_t(XCB_MOD_MASK_LOCK | session.numLockMask()) };
+    const uint16_t locks[]
+        = { 0, XCB_MOD_MASK_LOCK, session.numLockMask(), uint16_t(XCB_MOD_MASK_LOCK | session.numLockMask()) };
     QList<xcb_void_cookie_t> cookies;
     for (uint16_t shift : { uint16_t(0), uint16_t(XCB_MOD_MASK_SHIFT) }) {
         for (uint16_t lock : locks) {
             const uint16_t modifiers = alt | shift | lock;
-            cookies.append(grab ? xcb_grab_key_checked(conn, 0, session.root(), modifiers, *tab,
-                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
+            cookies.append(grab ? xcb_grab_key_checked(
+                               conn, 0, session.root(), modifiers, *tab, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
                                 : xcb_ungrab_key_checked(conn, *tab, session.root(), modifiers));
         }
     }
@@ -133,8 +133,8 @@ void X11EventTapHost::beginSession(uint32_t time)
     xcb_connection_t *conn = session.connection();
     // Another client may hold the keyboard for a moment (a menu closing): a few tries, no waiting.
     for (int attempt = 0; attempt < 3 && !keyboardGrabbed; ++attempt) {
-        xcb_grab_keyboard_reply_t *reply = xcb_grab_keyboard_reply(conn,
-            xcb_grab_keyboard(conn, 0, session.root(), time, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        xcb_grab_keyboard_reply_t *reply = xcb_grab_keyboard_reply(
+            conn, xcb_grab_keyboard(conn, 0, session.root(), time, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
         keyboardGrabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(reply);
     }

@@ -3,7 +3,6 @@
 #include "platform/EventTapHost.h"
 
 #include <QList>
-
 #include <memory>
 
 namespace swivra {

@@ -20,13 +20,13 @@ X11HotkeyHost::~X11HotkeyHost()
 bool X11HotkeyHost::grab(const Registration &registration, bool on)
 {
     xcb_connection_t *conn = session.connection();
-    const uint16_t locks[] = { 0, XCB_MOD_MASK_LOCK, session.numLockMask(),
-        uint16_t(XCB_MOD_MASK_LOCK | session.numLockMask()) };
+    const uint16_t locks[]
+        = { 0, XCB_MOD_MASK_LOCK, session.numLockMask(), uint16_t(XCB_MOD_MASK_LOCK | session.numLockMask()) };
     QList<xcb_void_cookie_t> cookies;
     for (uint16_t lock : locks) {
         const uint16_t modifiers = registration.xModifiers | lock;
         cookies.append(on ? xcb_grab_key_checked(conn, 0, session.root(), modifiers, registration.xKeyCode,
-                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
+                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
                           : xcb_ungrab_key_checked(conn, registration.xKeyCode, session.root(), modifiers));
     }
     bool ok = true;

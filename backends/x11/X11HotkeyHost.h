@@ -18,7 +18,8 @@ public:
     explicit X11HotkeyHost(X11Session &session);
     ~X11HotkeyHost() override;
 
-    std::optional<HotkeyReference> registerHotkey(quint32 keyCode, quint32 modifiers, HotkeyIdentifier identifier) override;
+    std::optional<HotkeyReference> registerHotkey(
+        quint32 keyCode, quint32 modifiers, HotkeyIdentifier identifier) override;
     void unregisterHotkey(HotkeyReference reference) override;
     std::optional<HotkeyHandlerReference> installHandler(Handler handler) override;
     void removeHandler(HotkeyHandlerReference reference) override;

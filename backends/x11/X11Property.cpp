@@ -100,7 +100,8 @@ std::optional<QString> text(const std::optional<Value> &value, xcb_atom_t utf8St
         QString decoded;
         decoded.reserve(bytes.size());
         for (char c : bytes)
-            decoded.append(quint8(c) < 0x80 && quint8(c) != 0x1B ? QChar(quint8(c)) : QChar(QChar::ReplacementCharacter));
+            decoded.append(
+                quint8(c) < 0x80 && quint8(c) != 0x1B ? QChar(quint8(c)) : QChar(QChar::ReplacementCharacter));
         return decoded;
     }
     return std::nullopt;
@@ -133,7 +134,8 @@ QImage icon(const std::optional<Value> &value, int side)
             break;
         const uint32_t size = std::max(width, height);
         const uint32_t bestSize = std::max(bestWidth, bestHeight);
-        const bool better = best < 0 || (bestSize < uint32_t(side) ? size > bestSize : size >= uint32_t(side) && size < bestSize);
+        const bool better
+            = best < 0 || (bestSize < uint32_t(side) ? size > bestSize : size >= uint32_t(side) && size < bestSize);
         if (better) {
             best = at;
             bestWidth = width;

@@ -4,9 +4,8 @@
 #include <QImage>
 #include <QList>
 #include <QString>
-#include <xcb/xcb.h>
-
 #include <optional>
+#include <xcb/xcb.h>
 
 namespace swivra {
 

@@ -5,10 +5,6 @@
 
 #include <QPainter>
 #include <QSet>
-#include <xcb/composite.h>
-#include <xcb/render.h>
-#include <xcb/shm.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -17,6 +13,9 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
+#include <xcb/composite.h>
+#include <xcb/render.h>
+#include <xcb/shm.h>
 
 namespace swivra {
 
@@ -112,18 +111,15 @@ X11ScreenCapture::Worker::Worker(const QByteArray &display)
     root = screens.data->root;
 
     if (const auto *ext = xcb_get_extension_data(conn, &xcb_composite_id); ext && ext->present) {
-        Freed<xcb_composite_query_version_reply_t> version {
-            xcb_composite_query_version_reply(conn, xcb_composite_query_version(conn, 0, 4), nullptr)
-        };
+        Freed<xcb_composite_query_version_reply_t> version { xcb_composite_query_version_reply(
+            conn, xcb_composite_query_version(conn, 0, 4), nullptr) };
         capabilities.composite = version && (version->major_version > 0 || version->minor_version >= 2);
     }
     if (const auto *ext = xcb_get_extension_data(conn, &xcb_render_id); ext && ext->present) {
-        Freed<xcb_render_query_version_reply_t> version {
-            xcb_render_query_version_reply(conn, xcb_render_query_version(conn, 0, 11), nullptr)
-        };
-        Freed<xcb_render_query_pict_formats_reply_t> reply {
-            xcb_render_query_pict_formats_reply(conn, xcb_render_query_pict_formats(conn), nullptr)
-        };
+        Freed<xcb_render_query_version_reply_t> version { xcb_render_query_version_reply(
+            conn, xcb_render_query_version(conn, 0, 11), nullptr) };
+        Freed<xcb_render_query_pict_formats_reply_t> reply { xcb_render_query_pict_formats_reply(
+            conn, xcb_render_query_pict_formats(conn), nullptr) };
         if (version && reply) {
             capabilities.render = version->minor_version >= 6;
             for (auto it = xcb_render_query_pict_formats_formats_iterator(reply.reply); it.rem;
@@ -144,9 +140,8 @@ X11ScreenCapture::Worker::Worker(const QByteArray &display)
         }
     }
     if (const auto *ext = xcb_get_extension_data(conn, &xcb_shm_id); ext && ext->present) {
-        Freed<xcb_shm_query_version_reply_t> version {
-            xcb_shm_query_version_reply(conn, xcb_shm_query_version(conn), nullptr)
-        };
+        Freed<xcb_shm_query_version_reply_t> version { xcb_shm_query_version_reply(
+            conn, xcb_shm_query_version(conn), nullptr) };
         capabilities.shm = bool(version);
     }
     if (capabilities.composite) {
@@ -202,9 +197,8 @@ void X11ScreenCapture::Worker::enqueue(Request request)
 
 void X11ScreenCapture::Worker::name(xcb_window_t frame)
 {
-    Freed<xcb_get_window_attributes_reply_t> attributes {
-        xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, frame), nullptr)
-    };
+    Freed<xcb_get_window_attributes_reply_t> attributes { xcb_get_window_attributes_reply(
+        conn, xcb_get_window_attributes(conn, frame), nullptr) };
     Freed<xcb_get_geometry_reply_t> geometry { xcb_get_geometry_reply(conn, xcb_get_geometry(conn, frame), nullptr) };
     if (!attributes || !geometry || attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
         return;
@@ -446,16 +440,16 @@ void X11ScreenCapture::Worker::captureBatch(std::vector<Request> batch)
     for (size_t i = 0; i < jobs.size(); ++i) {
         Job &job = jobs[i];
         Freed<xcb_get_geometry_reply_t> geometry { xcb_get_geometry_reply(conn, where[i].geometry, nullptr) };
-        Freed<xcb_translate_coordinates_reply_t> offset {
-            xcb_translate_coordinates_reply(conn, where[i].offset, nullptr)
-        };
+        Freed<xcb_translate_coordinates_reply_t> offset { xcb_translate_coordinates_reply(
+            conn, where[i].offset, nullptr) };
         const auto stored = pixmaps.constFind(job.frame);
         if (!geometry || !offset || stored == pixmaps.cend() || !stored->pixmap)
             continue;
         const QRect client(offset->dst_x, offset->dst_y, geometry->width, geometry->height);
         job.source = stored->pixmap;
         job.clientInFrame = client.intersected(QRect(QPoint(0, 0), stored->size));
-        if (job.clientInFrame != client && stored->previous && QRect(QPoint(0, 0), stored->previousSize).contains(client)) {
+        if (job.clientInFrame != client && stored->previous
+            && QRect(QPoint(0, 0), stored->previousSize).contains(client)) {
             job.source = stored->previous;
             job.clientInFrame = client;
         }
@@ -529,8 +523,8 @@ void X11ScreenCapture::Worker::captureBatch(std::vector<Request> batch)
         if (job.target && shm) {
             Freed<xcb_shm_get_image_reply_t> reply { xcb_shm_get_image_reply(conn, job.shmCookie, nullptr) };
             if (reply && reply->depth == 32) {
-                QImage view(segmentData + job.offset, job.scaled.width(), job.scaled.height(),
-                    job.scaled.width() * 4, QImage::Format_ARGB32_Premultiplied);
+                QImage view(segmentData + job.offset, job.scaled.width(), job.scaled.height(), job.scaled.width() * 4,
+                    QImage::Format_ARGB32_Premultiplied);
                 pixels = view.copy();
             }
         } else {
@@ -603,8 +597,8 @@ void X11ScreenCapture::fetchShareableContent(
         if ((options.excludeDesktopWindows && record->kind == X11WindowRecord::Kind::desktop)
             || (options.onScreenWindowsOnly && !onScreen))
             continue;
-        windows.append(ShareableWindow { window, geometry.toWindowSpace(record->frame()), record->title, record->pid,
-            onScreen });
+        windows.append(
+            ShareableWindow { window, geometry.toWindowSpace(record->frame()), record->title, record->pid, onScreen });
     }
     if (completion)
         completion(std::move(windows));

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
-
 #include <atomic>
 #include <memory>
 #include <thread>

@@ -5,14 +5,13 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QWaitCondition>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 #include <xcb/randr.h>
 #include <xcb/res.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xinput.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 
 namespace swivra {
 
@@ -68,7 +67,8 @@ qint32 standInPid(xcb_window_t window)
 std::shared_ptr<X11Session> X11Session::connect(const QByteArray &displayName)
 {
     int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
+    xcb_connection_t *connection
+        = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
     if (!connection || xcb_connection_has_error(connection)) {
         if (connection)
             xcb_disconnect(connection);
@@ -93,30 +93,27 @@ X11Session::X11Session(xcb_connection_t *connection, int screenNumber, QByteArra
     xcb_change_window_attributes(conn, rootWindow, XCB_CW_EVENT_MASK, &rootMask);
 
     wakeWindow = xcb_generate_id(conn);
-    xcb_create_window(conn, XCB_COPY_FROM_PARENT, wakeWindow, rootWindow, -1, -1, 1, 1, 0,
-        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(conn, XCB_COPY_FROM_PARENT, wakeWindow, rootWindow, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+        XCB_COPY_FROM_PARENT, 0, nullptr);
 
     if (const xcb_query_extension_reply_t *randr = xcb_get_extension_data(conn, &xcb_randr_id);
         randr && randr->present) {
-        Freed<xcb_randr_query_version_reply_t> version {
-            xcb_randr_query_version_reply(conn, xcb_randr_query_version(conn, 1, 5), nullptr)
-        };
+        Freed<xcb_randr_query_version_reply_t> version { xcb_randr_query_version_reply(
+            conn, xcb_randr_query_version(conn, 1, 5), nullptr) };
         randrEventBase = randr->first_event;
         xcb_randr_select_input(conn, rootWindow,
             XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE
                 | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE | XCB_RANDR_NOTIFY_MASK_RESOURCE_CHANGE);
     }
     if (const xcb_query_extension_reply_t *res = xcb_get_extension_data(conn, &xcb_res_id); res && res->present) {
-        Freed<xcb_res_query_version_reply_t> version {
-            xcb_res_query_version_reply(conn, xcb_res_query_version(conn, 1, 2), nullptr)
-        };
+        Freed<xcb_res_query_version_reply_t> version { xcb_res_query_version_reply(
+            conn, xcb_res_query_version(conn, 1, 2), nullptr) };
         hasRes = version && (version->server_major > 1 || version->server_minor >= 2);
     }
     if (const xcb_query_extension_reply_t *input = xcb_get_extension_data(conn, &xcb_input_id);
         input && input->present) {
-        Freed<xcb_input_xi_query_version_reply_t> version {
-            xcb_input_xi_query_version_reply(conn, xcb_input_xi_query_version(conn, 2, 0), nullptr)
-        };
+        Freed<xcb_input_xi_query_version_reply_t> version { xcb_input_xi_query_version_reply(
+            conn, xcb_input_xi_query_version(conn, 2, 0), nullptr) };
         if (version && version->major_version >= 2)
             xinputOpcode = input->major_opcode;
     }
@@ -140,9 +137,8 @@ X11Session::~X11Session()
 
 void X11Session::readModifierMapping()
 {
-    Freed<xcb_get_modifier_mapping_reply_t> mapping {
-        xcb_get_modifier_mapping_reply(conn, xcb_get_modifier_mapping(conn), nullptr)
-    };
+    Freed<xcb_get_modifier_mapping_reply_t> mapping { xcb_get_modifier_mapping_reply(
+        conn, xcb_get_modifier_mapping(conn), nullptr) };
     xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(conn);
     if (!mapping || !symbols) {
         xcb_key_symbols_free(symbols);
@@ -254,8 +250,7 @@ void X11Session::sendRootMessage(xcb_window_t window, X11Atom type, std::array<u
     message.window = window;
     message.type = atoms[type];
     std::memcpy(message.data.data32, data.data(), sizeof(message.data.data32));
-    xcb_send_event(conn, 0, rootWindow,
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(conn, 0, rootWindow, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
         reinterpret_cast<const char *>(&message));
 }
 
@@ -289,9 +284,8 @@ std::optional<qint32> X11Session::serverKnownPid(xcb_window_t window) const
     if (!hasRes)
         return std::nullopt;
     xcb_res_client_id_spec_t spec { window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID };
-    Freed<xcb_res_query_client_ids_reply_t> reply {
-        xcb_res_query_client_ids_reply(conn, xcb_res_query_client_ids(conn, 1, &spec), nullptr)
-    };
+    Freed<xcb_res_query_client_ids_reply_t> reply { xcb_res_query_client_ids_reply(
+        conn, xcb_res_query_client_ids(conn, 1, &spec), nullptr) };
     if (!reply)
         return std::nullopt;
     for (auto it = xcb_res_query_client_ids_ids_iterator(reply.reply); it.rem; xcb_res_client_id_value_next(&it)) {
@@ -442,7 +436,8 @@ void X11Session::handle(xcb_generic_event_t *event, Dirty &dirty)
         break;
     }
     default:
-        if (randrEventBase && (type == randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrEventBase + XCB_RANDR_NOTIFY))
+        if (randrEventBase
+            && (type == randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrEventBase + XCB_RANDR_NOTIFY))
             dirty.monitors = true;
         break;
     }
@@ -487,7 +482,8 @@ void X11Session::refresh(Dirty &dirty)
 
     xcb_get_property_cookie_t listCookie {}, activeCookie {}, desktopCookie {}, workAreaCookie {};
     if (dirty.list)
-        listCookie = X11Property::request(conn, rootWindow, atoms[A::_NET_CLIENT_LIST_STACKING], 4 * 65536, XCB_ATOM_WINDOW);
+        listCookie
+            = X11Property::request(conn, rootWindow, atoms[A::_NET_CLIENT_LIST_STACKING], 4 * 65536, XCB_ATOM_WINDOW);
     if (dirty.active)
         activeCookie = X11Property::request(conn, rootWindow, atoms[A::_NET_ACTIVE_WINDOW], 4, XCB_ATOM_WINDOW);
     if (dirty.desktop || dirty.workArea)
@@ -560,16 +556,15 @@ void X11Session::readMonitors(X11DesktopState &next)
         next.rootRect = QRect(0, 0, root->width, root->height);
     next.monitors.clear();
     if (randrEventBase) {
-        Freed<xcb_randr_get_monitors_reply_t> reply {
-            xcb_randr_get_monitors_reply(conn, xcb_randr_get_monitors(conn, rootWindow, 1), nullptr)
-        };
+        Freed<xcb_randr_get_monitors_reply_t> reply { xcb_randr_get_monitors_reply(
+            conn, xcb_randr_get_monitors(conn, rootWindow, 1), nullptr) };
         if (reply) {
             for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.reply); it.rem;
                  xcb_randr_monitor_info_next(&it)) {
                 if (it.data->width == 0 || it.data->height == 0)
                     continue;
-                next.monitors.append(X11Monitor { QRect(it.data->x, it.data->y, it.data->width, it.data->height),
-                    bool(it.data->primary) });
+                next.monitors.append(X11Monitor {
+                    QRect(it.data->x, it.data->y, it.data->width, it.data->height), bool(it.data->primary) });
             }
         }
     }
@@ -672,7 +667,8 @@ void X11Session::readWindows(X11DesktopState &next, const QHash<xcb_window_t, ui
             const auto claimed = X11Property::firstCardinal(X11Property::collect(conn, p.pid, &gone));
             std::optional<qint32> known;
             if (hasRes) {
-                Freed<xcb_res_query_client_ids_reply_t> reply { xcb_res_query_client_ids_reply(conn, p.owner, nullptr) };
+                Freed<xcb_res_query_client_ids_reply_t> reply { xcb_res_query_client_ids_reply(
+                    conn, p.owner, nullptr) };
                 if (reply) {
                     for (auto it = xcb_res_query_client_ids_ids_iterator(reply.reply); it.rem;
                          xcb_res_client_id_value_next(&it)) {
@@ -711,8 +707,8 @@ void X11Session::readWindows(X11DesktopState &next, const QHash<xcb_window_t, ui
                         kind = K::normal;
                     else if (type == atoms[A::_NET_WM_WINDOW_TYPE_DIALOG])
                         kind = K::dialog;
-                    else if (type == atoms[A::_NET_WM_WINDOW_TYPE_UTILITY] || type == atoms[A::_NET_WM_WINDOW_TYPE_TOOLBAR]
-                        || type == atoms[A::_NET_WM_WINDOW_TYPE_MENU])
+                    else if (type == atoms[A::_NET_WM_WINDOW_TYPE_UTILITY]
+                        || type == atoms[A::_NET_WM_WINDOW_TYPE_TOOLBAR] || type == atoms[A::_NET_WM_WINDOW_TYPE_MENU])
                         kind = K::floating;
                     else if (type == atoms[A::_NET_WM_WINDOW_TYPE_DOCK])
                         kind = K::dock;
@@ -760,8 +756,8 @@ void X11Session::readWindows(X11DesktopState &next, const QHash<xcb_window_t, ui
             if (partial.size() >= 12)
                 record.strut = partial.first(12);
             else if (plain.size() >= 4)
-                record.strut = plain.first(4) + QList<uint32_t> { 0, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0,
-                    0xFFFFFFFF };
+                record.strut
+                    = plain.first(4) + QList<uint32_t> { 0, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0, 0xFFFFFFFF };
             else
                 record.strut.clear();
         }
@@ -769,9 +765,7 @@ void X11Session::readWindows(X11DesktopState &next, const QHash<xcb_window_t, ui
             xcb_generic_error_t *error = nullptr;
             Freed<xcb_get_geometry_reply_t> geometry { xcb_get_geometry_reply(conn, p.geometry, &error) };
             std::free(error);
-            Freed<xcb_translate_coordinates_reply_t> origin {
-                xcb_translate_coordinates_reply(conn, p.origin, &error)
-            };
+            Freed<xcb_translate_coordinates_reply_t> origin { xcb_translate_coordinates_reply(conn, p.origin, &error) };
             if (error) {
                 gone = gone || error->error_code == XCB_WINDOW;
                 std::free(error);
@@ -783,9 +777,8 @@ void X11Session::readWindows(X11DesktopState &next, const QHash<xcb_window_t, ui
         }
         if (p.groups & attributesGroup) {
             xcb_generic_error_t *error = nullptr;
-            Freed<xcb_get_window_attributes_reply_t> attributes {
-                xcb_get_window_attributes_reply(conn, p.attributes, &error)
-            };
+            Freed<xcb_get_window_attributes_reply_t> attributes { xcb_get_window_attributes_reply(
+                conn, p.attributes, &error) };
             if (error) {
                 gone = gone || error->error_code == XCB_WINDOW;
                 std::free(error);
@@ -813,8 +806,8 @@ void X11Session::readIcons(X11DesktopState &next)
     for (auto it = next.windows.cbegin(); it != next.windows.cend(); ++it) {
         if (!it->iconRead)
             cookies.append({ it.key(),
-                X11Property::request(conn, it.key(), atoms[X11Atom::_NET_WM_ICON], X11Property::iconByteCap,
-                    XCB_ATOM_CARDINAL) });
+                X11Property::request(
+                    conn, it.key(), atoms[X11Atom::_NET_WM_ICON], X11Property::iconByteCap, XCB_ATOM_CARDINAL) });
     }
     for (const auto &[window, cookie] : std::as_const(cookies)) {
         const auto value = X11Property::collect(conn, cookie);

@@ -7,12 +7,11 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
-#include <xcb/xcb.h>
-
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <xcb/xcb.h>
 
 namespace swivra {
 

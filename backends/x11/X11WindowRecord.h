@@ -6,9 +6,8 @@
 #include <QMargins>
 #include <QRect>
 #include <QString>
-#include <xcb/xcb.h>
-
 #include <optional>
+#include <xcb/xcb.h>
 
 namespace swivra {
 
@@ -55,10 +54,7 @@ struct X11WindowRecord
     bool iconRead = false;
 
     QRect frame() const { return clientRect.marginsAdded(frameExtents); }
-    bool isApplicationWindow() const
-    {
-        return kind == Kind::normal || kind == Kind::dialog || kind == Kind::floating;
-    }
+    bool isApplicationWindow() const { return kind == Kind::normal || kind == Kind::dialog || kind == Kind::floating; }
 };
 
 // One display area as RandR reports it (root coordinates, y down).

@@ -84,7 +84,8 @@ protected:
     xcb_window_t launch(const QString &name)
     {
         auto process = std::make_unique<QProcess>();
-        process->start(QCoreApplication::applicationDirPath() + QStringLiteral("/../backends/x11/swivra_x11_test_client"),
+        process->start(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../backends/x11/swivra_x11_test_client"),
             { QStringLiteral("--title"), name, QStringLiteral("--class"), name });
         EXPECT_TRUE(process->waitForStarted(5000));
         QByteArray line;
@@ -144,7 +145,8 @@ TEST_F(SwitcherOnX11, AltTabOpensTheSwitcherAndReleasingAltActivatesTheChosenWin
     key(tab, true);
     key(tab, false);
     ASSERT_TRUE(settle([&] { return switcher.isSwitcherVisible() && switcherTitles().size() >= 3; }));
-    EXPECT_EQ(switcherTitles().mid(0, 3), (QStringList { QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Alpha") }))
+    EXPECT_EQ(switcherTitles().mid(0, 3),
+        (QStringList { QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Alpha") }))
         << "recent use: the active window first";
     EXPECT_EQ(switcher.selectedSwitcherIndex(), 1);
     key(tab, true);
@@ -185,7 +187,8 @@ TEST_F(SwitcherOnX11, MMinimizesAndChoosingItAgainRestoresIt)
     key(alt, true);
     key(tab, true);
     key(tab, false);
-    ASSERT_TRUE(settle([&] { return switcher.isSwitcherVisible() && switcherTitles().contains(QStringLiteral("Beta")); }));
+    ASSERT_TRUE(
+        settle([&] { return switcher.isSwitcherVisible() && switcherTitles().contains(QStringLiteral("Beta")); }));
     const int beta = int(switcherTitles().indexOf(QStringLiteral("Beta")));
     switcher.setSelectedSwitcherIndex(beta);
     key(alt, false);

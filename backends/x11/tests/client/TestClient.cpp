@@ -19,8 +19,6 @@
 //   --color RRGGBB        background
 //   --skip-taskbar        asks taskbars not to show the windows
 //   --flicker N           after mapping, maps and unmaps the first window N times as fast as it can
-#include <xcb/xcb.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,12 +26,14 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
 xcb_atom_t intern(xcb_connection_t *c, const char *name)
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *reply
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
     free(reply);
     return atom;
@@ -105,8 +105,8 @@ int main(int argc, char **argv)
         const uint32_t values[] = { color, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE };
         xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, uint16_t(width), uint16_t(height), 0,
             XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(name.size()),
-            name.data());
+        xcb_change_property(
+            c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(name.size()), name.data());
         if (netName)
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmName, utf8, 8, uint32_t(name.size()), name.data());
         std::string classes = className + '\0' + className + '\0';
@@ -122,7 +122,8 @@ int main(int argc, char **argv)
             hints[0] = 1 | 4; // USPosition | PPosition
             hints[1] = uint32_t(20 + 7 * (made.size() % 100));
             hints[2] = uint32_t(20 + 5 * (made.size() % 100));
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+            xcb_change_property(
+                c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
         }
         if (skipTaskbar) {
             const xcb_atom_t skip = intern(c, "_NET_WM_STATE_SKIP_TASKBAR");
@@ -133,9 +134,10 @@ int main(int argc, char **argv)
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner);
         }
         if (iconW >= 0) {
-            std::vector<uint32_t> data { uint32_t(iconW), uint32_t(iconH), 0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff };
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, icon, XCB_ATOM_CARDINAL, 32, uint32_t(data.size()),
-                data.data());
+            std::vector<uint32_t> data { uint32_t(iconW), uint32_t(iconH), 0xffff0000, 0xff00ff00, 0xff0000ff,
+                0xffffffff };
+            xcb_change_property(
+                c, XCB_PROP_MODE_REPLACE, w, icon, XCB_ATOM_CARDINAL, 32, uint32_t(data.size()), data.data());
         }
         xcb_map_window(c, w);
         made.push_back(w);

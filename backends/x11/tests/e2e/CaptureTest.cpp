@@ -1,5 +1,4 @@
 #include "X11DesktopFixture.h"
-
 #include "backends/x11/X11Accessibility.h"
 #include "backends/x11/X11ScreenCapture.h"
 #include "platform/Accessibility.h"
@@ -44,8 +43,8 @@ ShareableWindow shareable(xcb_window_t window)
 
 TEST_F(X11DesktopTest, CapturesTheClientAreaScaledToFit)
 {
-    Client &client = launch({ QStringLiteral("--color"), QStringLiteral("3060a0"), QStringLiteral("--size"),
-        QStringLiteral("400x300") });
+    Client &client = launch(
+        { QStringLiteral("--color"), QStringLiteral("3060a0"), QStringLiteral("--size"), QStringLiteral("400x300") });
     const auto capabilities = desktop->x11ScreenCapture().capabilities();
     EXPECT_TRUE(capabilities.composite && capabilities.render && capabilities.shm);
 

@@ -1,5 +1,4 @@
 #include "X11DesktopFixture.h"
-
 #include "backends/x11/X11Geometry.h"
 #include "core/services/DockHoverService.h"
 #include "platform/Accessibility.h"
@@ -42,7 +41,8 @@ TEST_F(X11DesktopTest, TheTaskbarsIconsAreDockItemsOfTheirApplications)
     EXPECT_EQ(QRectF(*ax.copyAttributeValue(item, AccessibilityAttribute::position).value().point(),
                   *ax.copyAttributeValue(item, AccessibilityAttribute::size).value().size()),
         iconInWindowSpace);
-    EXPECT_EQ(ax.elementAtPosition(ax.applicationElement(dock->pid), QPointF(5, 5)).status(), AccessibilityStatus::noValue)
+    EXPECT_EQ(
+        ax.elementAtPosition(ax.applicationElement(dock->pid), QPointF(5, 5)).status(), AccessibilityStatus::noValue)
         << "no task at the top of the screen";
 }
 

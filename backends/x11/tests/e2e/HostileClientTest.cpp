@@ -1,11 +1,9 @@
 #include "X11DesktopFixture.h"
-
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityNames.h"
 #include "platform/Workspace.h"
 
 #include <QElapsedTimer>
-
 #include <csignal>
 
 TEST_F(X11DesktopTest, HundredsOfWindowsOfOneClientAreListed)
@@ -18,19 +16,20 @@ TEST_F(X11DesktopTest, HundredsOfWindowsOfOneClientAreListed)
     const auto list = desktop->windowServer().copyWindowList(WindowServer::ListOption::allWindows);
     ASSERT_TRUE(list);
     EXPECT_GE(list->size(), 300);
-    EXPECT_EQ(desktop->accessibility()
-                  .copyAttributeValue(desktop->accessibility().applicationElement(many.pid), AccessibilityAttribute::windows)
-                  .value()
-                  .elementList()
-                  ->size(),
+    EXPECT_EQ(
+        desktop->accessibility()
+            .copyAttributeValue(desktop->accessibility().applicationElement(many.pid), AccessibilityAttribute::windows)
+            .value()
+            .elementList()
+            ->size(),
         300);
 }
 
 TEST_F(X11DesktopTest, AWindowThatFlickersLeavesTheListWorking)
 {
     // Maps and unmaps its window 1,000 times as fast as the server takes it.
-    Client &flicker = launch({ QStringLiteral("--flicker"), QStringLiteral("1000"), QStringLiteral("--title"),
-        QStringLiteral("Flicker") });
+    Client &flicker = launch(
+        { QStringLiteral("--flicker"), QStringLiteral("1000"), QStringLiteral("--title"), QStringLiteral("Flicker") });
     Client &steady = launch({ QStringLiteral("--title"), QStringLiteral("Steady") });
     EXPECT_TRUE(entry(steady.windows[0]));
     EXPECT_TRUE(settle([&] {
@@ -56,6 +55,7 @@ TEST_F(X11DesktopTest, ClientsDyingWhileTheyAreReadAreSimplyGone)
         for (xcb_window_t window : gone)
             left += entry(window) ? 1 : 0;
         return left == 0;
-    })) << left << " of " << gone.size() << " still listed";
+    })) << left
+        << " of " << gone.size() << " still listed";
     EXPECT_EQ(entry(survivor.windows[0])->name, QStringLiteral("Survivor"));
 }

@@ -1,5 +1,4 @@
 #include "X11DesktopFixture.h"
-
 #include "backends/x11/X11EventTapHost.h"
 #include "platform/EventTapHost.h"
 #include "platform/HotkeyHost.h"
@@ -57,9 +56,8 @@ TEST_F(X11DesktopTest, AltTabReachesTheTapAndAltReleaseEndsTheSession)
     stroke(wKey);
     ASSERT_TRUE(settle([&] { return recorder.count(KeyEventType::keyDown, KeyCodes::w) == 1; }));
     EXPECT_EQ(recorder.count(KeyEventType::keyDown, KeyCodes::tab), 2);
-    const auto backward = std::find_if(recorder.events.cbegin(), recorder.events.cend(), [](const KeyEvent &e) {
-        return e.type == KeyEventType::keyDown && e.has(ModifierFlag::shift);
-    });
+    const auto backward = std::find_if(recorder.events.cbegin(), recorder.events.cend(),
+        [](const KeyEvent &e) { return e.type == KeyEventType::keyDown && e.has(ModifierFlag::shift); });
     ASSERT_NE(backward, recorder.events.cend());
     EXPECT_EQ(backward->keyCode, KeyCodes::tab);
     EXPECT_EQ(recorder.commits(), 0);

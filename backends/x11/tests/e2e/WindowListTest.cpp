@@ -1,20 +1,18 @@
 #include "X11DesktopFixture.h"
-
+#include "backends/x11/X11Accessibility.h"
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityNames.h"
 #include "platform/Displays.h"
 #include "platform/Workspace.h"
-#include "backends/x11/X11Accessibility.h"
 
 #include <unistd.h>
 
-
 TEST_F(X11DesktopTest, ListsClientWindowsFrontToBackWithTheirOwnersAndFrames)
 {
-    Client &first = launch({ QStringLiteral("--title"), QStringLiteral("First"), QStringLiteral("--size"),
-        QStringLiteral("300x200") });
-    Client &second = launch({ QStringLiteral("--title"), QStringLiteral("Merhaba dünya — 你好"), QStringLiteral("--class"),
-        QStringLiteral("Greeter") });
+    Client &first = launch(
+        { QStringLiteral("--title"), QStringLiteral("First"), QStringLiteral("--size"), QStringLiteral("300x200") });
+    Client &second = launch({ QStringLiteral("--title"), QStringLiteral("Merhaba dünya — 你好"),
+        QStringLiteral("--class"), QStringLiteral("Greeter") });
     ASSERT_TRUE(settle([&] { return activeWindow() == second.windows[0]; }));
 
     const auto list = desktop->windowServer().copyWindowList(WindowServer::ListOption::allWindows);
@@ -60,14 +58,16 @@ TEST_F(X11DesktopTest, HostileTitlesArriveRepairedAndBounded)
         { "a megabyte title", { QStringLiteral("--title-bytes"), QStringLiteral("1048576") },
             [](const QString &t) { return t.size() > 1000 && t.size() <= 4096; } },
         { "empty", { QStringLiteral("--title"), QString() }, [](const QString &t) { return t.isEmpty(); } },
-        { "only a Latin-1 WM_NAME", { QStringLiteral("--title-hex"), QStringLiteral("636166e9"), QStringLiteral("--no-net-name") },
+        { "only a Latin-1 WM_NAME",
+            { QStringLiteral("--title-hex"), QStringLiteral("636166e9"), QStringLiteral("--no-net-name") },
             [](const QString &t) { return t == QStringLiteral("caf\u00e9"); } },
     };
     for (const Case &c : cases) {
         Client &client = launch(c.arguments);
         const auto listed = entry(client.windows[0]);
         ASSERT_TRUE(listed) << c.name;
-        EXPECT_TRUE(c.check(listed->name.value_or(QStringLiteral("<none>")))) << c.name << ": " << listed->name->left(40).toStdString();
+        EXPECT_TRUE(c.check(listed->name.value_or(QStringLiteral("<none>"))))
+            << c.name << ": " << listed->name->left(40).toStdString();
     }
 }
 
@@ -81,9 +81,12 @@ TEST_F(X11DesktopTest, AClaimedProcessIdIsNotBelievedOverTheServer)
 
 TEST_F(X11DesktopTest, AbsurdIconsAreRefusedAndSaneOnesKept)
 {
-    Client &zero = launch({ QStringLiteral("--icon"), QStringLiteral("0x0"), QStringLiteral("--class"), QStringLiteral("Zero") });
-    Client &huge = launch({ QStringLiteral("--icon"), QStringLiteral("65535x65535"), QStringLiteral("--class"), QStringLiteral("Huge") });
-    Client &tiny = launch({ QStringLiteral("--icon"), QStringLiteral("2x2"), QStringLiteral("--class"), QStringLiteral("Tiny") });
+    Client &zero = launch(
+        { QStringLiteral("--icon"), QStringLiteral("0x0"), QStringLiteral("--class"), QStringLiteral("Zero") });
+    Client &huge = launch(
+        { QStringLiteral("--icon"), QStringLiteral("65535x65535"), QStringLiteral("--class"), QStringLiteral("Huge") });
+    Client &tiny = launch(
+        { QStringLiteral("--icon"), QStringLiteral("2x2"), QStringLiteral("--class"), QStringLiteral("Tiny") });
     ASSERT_TRUE(settle([&] { return desktop->workspace().runningApplication(tiny.pid)->icon.size() == QSize(2, 2); }));
     // openbox replaces an icon it cannot use with its own 48 x 48 one; whichever we saw last, it is
     // never the size the header claimed.
@@ -109,7 +112,8 @@ TEST_F(X11DesktopTest, WorkspaceNamesApplicationsAndFollowsTheActiveOne)
     QList<qint32> activated;
     Subscription subscription
         = workspace.observeApplicationActivated([&](const RunningApplication &app) { activated.append(app.pid); });
-    ASSERT_TRUE(settle([&] { return workspace.frontmostApplication() && workspace.frontmostApplication()->pid == b.pid; }));
+    ASSERT_TRUE(
+        settle([&] { return workspace.frontmostApplication() && workspace.frontmostApplication()->pid == b.pid; }));
     EXPECT_TRUE(workspace.activate(a.pid));
     ASSERT_TRUE(settle([&] { return activeWindow() == a.windows[0]; }));
     ASSERT_TRUE(settle([&] { return activated.contains(a.pid); })) << "the observer heard of it on the main thread";
@@ -141,7 +145,8 @@ TEST_F(X11DesktopTest, AccessibilityTreeReadsAndControlsWindows)
     for (const AccessibilityElement &window : *windows) {
         subroles << *ax.copyAttributeValue(window, AccessibilityAttribute::subrole).value().string();
         titles << *ax.copyAttributeValue(window, AccessibilityAttribute::title).value().string();
-        EXPECT_EQ(ax.copyAttributeValue(window, AccessibilityAttribute::role).value().string(), QStringLiteral("AXWindow"));
+        EXPECT_EQ(
+            ax.copyAttributeValue(window, AccessibilityAttribute::role).value().string(), QStringLiteral("AXWindow"));
     }
     EXPECT_TRUE(subroles.contains(QStringLiteral("AXDialog")));
     EXPECT_TRUE(subroles.contains(QStringLiteral("AXStandardWindow")));
@@ -155,7 +160,8 @@ TEST_F(X11DesktopTest, AccessibilityTreeReadsAndControlsWindows)
 
     // Minimize, then bring it back by making it main.
     EXPECT_EQ(ax.setAttributeValue(main, AccessibilityAttribute::minimized, true), AccessibilityStatus::success);
-    ASSERT_TRUE(settle([&] { return ax.copyAttributeValue(main, AccessibilityAttribute::minimized).value().boolean() == true; }));
+    ASSERT_TRUE(settle(
+        [&] { return ax.copyAttributeValue(main, AccessibilityAttribute::minimized).value().boolean() == true; }));
     EXPECT_FALSE(*entry(app.windows[0])->isOnScreen);
     EXPECT_EQ(ax.setAttributeValue(main, AccessibilityAttribute::main, true), AccessibilityStatus::success);
     ASSERT_TRUE(settle([&] { return activeWindow() == app.windows[0]; }));
@@ -166,7 +172,8 @@ TEST_F(X11DesktopTest, AccessibilityTreeReadsAndControlsWindows)
     ASSERT_TRUE(closeButton);
     EXPECT_EQ(ax.performAction(*closeButton, AccessibilityAction::press), AccessibilityStatus::success);
     ASSERT_TRUE(settle([&] { return !entry(app.windows[1]); }));
-    EXPECT_EQ(ax.copyAttributeValue(dialog, AccessibilityAttribute::title).status(), AccessibilityStatus::invalidElement)
+    EXPECT_EQ(
+        ax.copyAttributeValue(dialog, AccessibilityAttribute::title).status(), AccessibilityStatus::invalidElement)
         << "the element of a closed window is invalid";
     EXPECT_EQ(ax.performAction(*closeButton, AccessibilityAction::press), AccessibilityStatus::invalidElement);
     EXPECT_EQ(ax.copyAttributeValue(ax.applicationElement(999999), AccessibilityAttribute::windows).status(),
@@ -197,7 +204,8 @@ TEST_F(X11DesktopTest, ScreensAreTheTwoMonitorsWithThePanelLeftOut)
     EXPECT_EQ(screens[1].frame.left(), screens[0].frame.right());
     EXPECT_EQ(screens[0].frame.height(), screens[1].frame.height());
     // tint2 reserves its 40-pixel band at the bottom (y up: the visible frame starts above it).
-    ASSERT_TRUE(settle([&] { return desktop->displays().screens()[0].visibleFrame.bottom() == screens[0].frame.bottom(); }));
+    ASSERT_TRUE(
+        settle([&] { return desktop->displays().screens()[0].visibleFrame.bottom() == screens[0].frame.bottom(); }));
     ASSERT_TRUE(settle([&] { return desktop->displays().screens()[0].visibleFrame.top() >= 40; }));
 
     xcb_connection_t *conn = input;

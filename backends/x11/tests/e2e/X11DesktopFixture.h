@@ -10,10 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <xcb/xtest.h>
-
 #include <memory>
 #include <vector>
+#include <xcb/xtest.h>
 
 using namespace swivra;
 
@@ -67,11 +66,13 @@ protected:
         EXPECT_TRUE(client->process->waitForStarted(5000));
         client->pid = qint32(client->process->processId());
         QByteArray line;
-        waitUntil([&] {
-            client->process->waitForReadyRead(50);
-            line += client->process->readAll();
-            return line.contains('\n');
-        }, std::chrono::seconds(60));
+        waitUntil(
+            [&] {
+                client->process->waitForReadyRead(50);
+                line += client->process->readAll();
+                return line.contains('\n');
+            },
+            std::chrono::seconds(60));
         const QList<QByteArray> words = line.trimmed().split(' ');
         EXPECT_EQ(words.value(0), QByteArray("ready")) << line.constData();
         for (qsizetype i = 1; i < words.size(); ++i)
@@ -113,7 +114,8 @@ protected:
 
     void key(uint8_t keyCode, bool press)
     {
-        xcb_test_fake_input(input, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keyCode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(
+            input, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keyCode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(input);
         xcb_aux_sync();
         if (press)
@@ -132,10 +134,7 @@ protected:
         for (uint8_t code : down)
             key(code, false);
     }
-    void xcb_aux_sync()
-    {
-        std::free(xcb_get_input_focus_reply(input, xcb_get_input_focus(input), nullptr));
-    }
+    void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(input, xcb_get_input_focus(input), nullptr)); }
 
     static constexpr uint8_t altKey = 64, tabKey = 23, shiftKey = 50, escapeKey = 9, wKey = 25, superKey = 133;
 

@@ -41,7 +41,8 @@ TEST(X11DesktopEntries, FindsAWindowsEntryByIdThenWMClassThenName)
         "[Desktop Entry]\nType=Application\nName=Shadowed\n");
     write(system.path() + QStringLiteral("/applications/kde/xterm.desktop"),
         "[Desktop Entry]\nType=Application\nName=XTerm\n");
-    write(system.path() + QStringLiteral("/applications/plain.desktop"), "[Desktop Entry]\nType=Application\nName=Plain\n");
+    write(system.path() + QStringLiteral("/applications/plain.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Plain\n");
     const X11DesktopEntries entries({ home.path(), system.path() });
 
     struct Case

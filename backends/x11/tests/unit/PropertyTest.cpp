@@ -1,8 +1,7 @@
 #include "backends/x11/X11Property.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 using namespace swivra;
 
@@ -38,8 +37,9 @@ TEST(X11PropertyText, DecodesEachEncodingAndRepairsBadBytes)
     const QString replacement(QChar::ReplacementCharacter);
     const TextCase cases[] = {
         { "utf-8", textValue("Merhaba d\xC3\xBCnya"), QStringLiteral("Merhaba dünya") },
-        { "invalid utf-8 becomes U+FFFD", textValue("a\xFF"
-                                                    "b"),
+        { "invalid utf-8 becomes U+FFFD",
+            textValue("a\xFF"
+                      "b"),
             QStringLiteral("a") + replacement + QStringLiteral("b") },
         { "a character cut by the read cap is dropped", textValue("ok\xE4\xBD", utf8, true), QStringLiteral("ok") },
         { "latin-1", textValue("caf\xE9", XCB_ATOM_STRING), QStringLiteral("café") },

@@ -21,7 +21,8 @@ TEST(X11DesktopServices, HandsOnlyDesktopSchemesToXdgOpenAsOneArgument)
     EXPECT_FALSE(services.openURL(QUrl(QStringLiteral("relative/path"))));
     EXPECT_FALSE(services.openURL(QUrl::fromLocalFile(QStringLiteral("/no/such/file"))));
     ASSERT_EQ(launched.size(), 1);
-    EXPECT_EQ(launched[0], (QStringList { QStringLiteral("xdg-open"), QStringLiteral("https://example.org/a%20b?q=1;rm%20-rf") }));
+    EXPECT_EQ(launched[0],
+        (QStringList { QStringLiteral("xdg-open"), QStringLiteral("https://example.org/a%20b?q=1;rm%20-rf") }));
 
     QTemporaryDir folder;
     QFile file(folder.path() + QStringLiteral("/note.txt"));
