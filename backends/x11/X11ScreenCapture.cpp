@@ -430,8 +430,10 @@ void X11ScreenCapture::Worker::captureBatch(std::vector<Request> batch)
             job.request.completion(std::nullopt);
             continue;
         }
-        if (const auto stored = pixmaps.constFind(job.frame); stored == pixmaps.cend() || stored->mapped)
-            name(job.frame); // names it when it is mapped and has none yet, or a stale size
+        // The events read above keep the pixmaps current (named on map and resize); only a frame
+        // seen for the first time costs the round trips of naming it here.
+        if (const auto stored = pixmaps.constFind(job.frame); stored == pixmaps.cend() || !stored->pixmap)
+            name(job.frame);
         jobs.push_back(std::move(job));
     }
     for (Job &job : jobs)
@@ -544,14 +546,16 @@ void X11ScreenCapture::Worker::captureBatch(std::vector<Request> batch)
             xcb_free_pixmap(conn, job.target);
         if (pixels.isNull())
             continue;
-        QImage result(job.request.pixelSize, QImage::Format_ARGB32_Premultiplied);
-        result.fill(Qt::transparent);
-        {
-            QPainter painter(&result);
-            const QPoint at((result.width() - pixels.width()) / 2, (result.height() - pixels.height()) / 2);
+        if (pixels.size() != job.request.pixelSize) {
+            QImage framed(job.request.pixelSize, QImage::Format_ARGB32_Premultiplied);
+            framed.fill(Qt::transparent);
+            QPainter painter(&framed);
+            const QPoint at((framed.width() - pixels.width()) / 2, (framed.height() - pixels.height()) / 2);
             painter.drawImage(at, pixels);
+            painter.end();
+            pixels = std::move(framed);
         }
-        job.request.completion(std::move(result));
+        job.request.completion(std::move(pixels));
         answered.insert(i);
     }
     xcb_flush(conn);

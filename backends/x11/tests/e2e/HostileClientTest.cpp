@@ -41,19 +41,24 @@ TEST_F(X11DesktopTest, AWindowThatFlickersLeavesTheListWorking)
 TEST_F(X11DesktopTest, ClientsDyingWhileTheyAreReadAreSimplyGone)
 {
     // Each client makes windows and is killed at once, often while the session still reads them.
-    QList<xcb_window_t> gone;
+    // The server hands a dead client's window ids to the next client, so a window is gone when
+    // nothing with its id and its owner is listed.
+    QList<std::pair<xcb_window_t, qint32>> gone;
     for (int round = 0; round < 5; ++round) {
         Client &victim = launch({ QStringLiteral("--windows"), QStringLiteral("50"), QStringLiteral("--size"),
             QStringLiteral("80x60"), QStringLiteral("--skip-taskbar") });
-        gone += victim.windows;
+        for (xcb_window_t window : victim.windows)
+            gone.append({ window, victim.pid });
         ::kill(pid_t(victim.pid), SIGKILL);
     }
     Client &survivor = launch({ QStringLiteral("--title"), QStringLiteral("Survivor") });
     int left = 0;
     ASSERT_TRUE(settle([&] {
         left = 0;
-        for (xcb_window_t window : gone)
-            left += entry(window) ? 1 : 0;
+        for (const auto &[window, pid] : gone) {
+            const auto listed = entry(window);
+            left += listed && listed->ownerPID == pid ? 1 : 0;
+        }
         return left == 0;
     })) << left
         << " of " << gone.size() << " still listed";
