@@ -47,7 +47,6 @@ namespace swivra {
     X(_NET_SUPPORTING_WM_CHECK)                                                                                        \
     X(_GTK_APPLICATION_ID)                                                                                             \
     X(_KDE_NET_WM_DESKTOP_FILE)                                                                                        \
-    X(_KDE_NET_WM_BLUR_BEHIND_REGION)                                                                                  \
     X(_SWIVRA_WAKE)
 
 enum class X11Atom : int {

@@ -279,22 +279,6 @@ void X11Session::flush()
     xcb_flush(conn);
 }
 
-std::optional<qint32> X11Session::serverKnownPid(xcb_window_t window) const
-{
-    if (!hasRes)
-        return std::nullopt;
-    xcb_res_client_id_spec_t spec { window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID };
-    Freed<xcb_res_query_client_ids_reply_t> reply { xcb_res_query_client_ids_reply(
-        conn, xcb_res_query_client_ids(conn, 1, &spec), nullptr) };
-    if (!reply)
-        return std::nullopt;
-    for (auto it = xcb_res_query_client_ids_ids_iterator(reply.reply); it.rem; xcb_res_client_id_value_next(&it)) {
-        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length >= 4)
-            return qint32(*xcb_res_client_id_value_value(it.data));
-    }
-    return std::nullopt;
-}
-
 void X11Session::wake(quint64 ticket)
 {
     xcb_client_message_event_t message {};

@@ -72,10 +72,6 @@ public:
     void iconifyWindow(xcb_window_t window);
     void flush();
 
-    // The process id the server knows for the client that made `window`; absent for remote
-    // clients or without the X-Resource extension. One round trip.
-    std::optional<qint32> serverKnownPid(xcb_window_t window) const;
-
 private:
     X11Session(xcb_connection_t *connection, int screenNumber, QByteArray displayName);
 
