@@ -1,7 +1,9 @@
 # Test suites: every folder below <layer>/tests/ that holds *.cpp files becomes one
 # GoogleTest executable named <layer>_<folder>_tests, linked to the layer's library and the
 # shared test main. Files directly in <layer>/tests/ form <layer>_tests. A folder named
-# realtime is labelled "realtime": its tests wait on the real clock.
+# realtime is labelled "realtime": its tests wait on the real clock. A folder named e2e is
+# labelled "e2e" and each of its tests runs on a virtual X11 desktop of its own
+# (testing/with-desktop.sh).
 
 include(GoogleTest)
 find_package(GTest REQUIRED)
@@ -46,6 +48,10 @@ function(swivra_add_test_suites)
     set(labels ${ARG_LABELS})
     if(group STREQUAL "realtime")
       set(labels realtime)
+    endif()
+    if(group STREQUAL "e2e")
+      set(labels e2e)
+      set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/testing/with-desktop.sh")
     endif()
     # One variable only: gtest_discover_tests flattens PROPERTIES, so a list given to ENVIRONMENT
     # reaches the tests as its first entry. The leak checker's options come from the test main.

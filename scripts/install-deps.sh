@@ -20,6 +20,12 @@ packages=(
   qml6-module-qtquick-templates libqt6svg6 qt6-qpa-plugins
   # ui tests and screenshots: a virtual display and fonts (Latin, Turkish and other scripts)
   xvfb xauth fonts-dejavu-core fonts-noto-core fonts-wqy-microhei fonts-noto-color-emoji
+  # the X11 backend: xcb and its extensions
+  libxcb1-dev libxcb-composite0-dev libxcb-render0-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-res0-dev
+  libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev
+  # the virtual desktop of the end-to-end tests and the demo: window manager, taskbar, real clients,
+  # and the tools the benchmark compares with
+  openbox tint2 xterm x11-apps x11-utils x11-xserver-utils xdotool wmctrl imagemagick
 )
 
 missing=()

@@ -51,6 +51,7 @@ TEST_F(FactoryFixture, TheSimulatedDesktopIsTheDefaultAndRunsTheSampleOrTheNamed
     const Case cases[] = {
         { "unset", QProcessEnvironment(), std::nullopt },
         { "empty", environmentWith({ { "SWIVRA_PLATFORM", QString() } }), std::nullopt },
+        { "unreachableDisplay", environmentWith({ { "DISPLAY", QStringLiteral(":9999") } }), std::nullopt },
         { "named", environmentWith({ { "SWIVRA_PLATFORM", QStringLiteral("sim") } }), std::nullopt },
         { "namedInOtherCase", environmentWith({ { "SWIVRA_PLATFORM", QStringLiteral(" SIM ") } }), std::nullopt },
         { "scenario", environmentWith({ { "SWIVRA_SIM_SCENARIO", scenario() } }), QList<qint32> { 501, 502 } },
@@ -85,6 +86,10 @@ TEST_F(FactoryFixture, AnUnknownPlatformOrABadScenarioIsRefusedWithTheReason)
     };
     const Case cases[] = {
         { "unknownPlatform", environmentWith({ { "SWIVRA_PLATFORM", QStringLiteral("wayland") } }), "wayland" },
+        { "x11WithoutServer",
+            environmentWith({ { "SWIVRA_PLATFORM", QStringLiteral("x11") }, { "DISPLAY", QStringLiteral(":9999") } }),
+            ":9999" },
+        { "x11WithoutDisplay", environmentWith({ { "SWIVRA_PLATFORM", QStringLiteral("X11") } }), "DISPLAY" },
         { "missingScenario",
             environmentWith({ { "SWIVRA_SIM_SCENARIO", folder.filePath(QStringLiteral("absent.json")) } }),
             "absent.json" },
