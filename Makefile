@@ -23,7 +23,7 @@ test: build-test
 
 build-app: deps
 	cmake -S . -B build/app $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWIVRA_BUILD_TESTS=OFF
-	cmake --build build/app -j $(JOBS) --target swivra
+	cmake --build build/app -j $(JOBS) --target swivra swivra_x11_test_client
 
 run: build-app
 	@bash scripts/run.sh
