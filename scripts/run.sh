@@ -11,7 +11,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary="${SWIVRA_BINARY:-$root/build/app/app/swivra}"
-client="$root/build/app/backends/x11/swivra_x11_test_client"
+client="${SWIVRA_TEST_CLIENT:-$root/build/app/backends/x11/swivra_x11_test_client}"
 run_dir="$root/build/run"
 mkdir -p "$run_dir"
 
