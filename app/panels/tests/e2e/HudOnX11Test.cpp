@@ -48,6 +48,12 @@ protected:
         desktop = X11Desktop::connect(scheduler, options);
         ASSERT_TRUE(desktop);
         input = xcb_connect(nullptr, nullptr);
+        // For measuring by hand: SWIVRA_E2E_EXTRA_WINDOWS more windows behind the three.
+        if (const int extra = qEnvironmentVariableIntValue("SWIVRA_E2E_EXTRA_WINDOWS"); extra > 0) {
+            launch(QStringLiteral("Filler"), { QStringLiteral("--windows"), QString::number(extra) });
+            // Every one mapped and managed before the sessions (a new window takes the focus).
+            ASSERT_TRUE(settle([&] { return desktop->session().state()->frontToBack.size() >= extra; }));
+        }
         for (const char *name : { "Alpha", "Beta", "Gamma" })
             windows.append(launch(QString::fromLatin1(name)));
         ASSERT_TRUE(settle([&] { return active() == windows.last(); }));
@@ -85,12 +91,12 @@ protected:
 
     QuickAltTabOverlayController &hud() { return *panels->switcherOverlay(); }
 
-    xcb_window_t launch(const QString &name)
+    xcb_window_t launch(const QString &name, const QStringList &more = {})
     {
         auto process = std::make_unique<QProcess>();
         process->start(
             QCoreApplication::applicationDirPath() + QStringLiteral("/../backends/x11/swivra_x11_test_client"),
-            { QStringLiteral("--title"), name, QStringLiteral("--class"), name });
+            QStringList { QStringLiteral("--title"), name, QStringLiteral("--class"), name } + more);
         EXPECT_TRUE(process->waitForStarted(5000));
         QByteArray line;
         waitUntil([&] {
@@ -144,9 +150,10 @@ protected:
 
 } // namespace
 
-// Twenty Alt+Tab sessions in a row: each shows the panel with every window while the application
-// the user works in keeps the focus, and releasing Alt brings the previous window forward. The
-// time from the injected Tab to the panel's first frame is printed for the record.
+// Twenty Alt+Tab sessions in a row (SWIVRA_E2E_SESSIONS to measure more): each shows the panel with
+// every window while the application the user works in keeps the focus, and releasing Alt brings
+// the previous window forward. The time from the injected Tab to the panel's first frame is printed
+// for the record.
 TEST_F(HudOnX11, TheHudShowsOverTheFocusedWindowWithoutTakingTheFocus)
 {
     StudioSwitcher &switcher = model->switcher();
@@ -159,7 +166,8 @@ TEST_F(HudOnX11, TheHudShowsOverTheFocusedWindowWithoutTakingTheFocus)
             swappedAt = clock.nsecsElapsed();
     });
     std::vector<double> firstFrameMs;
-    for (int session = 0; session < 20; ++session) {
+    const int sessions = std::max(20, qEnvironmentVariableIntValue("SWIVRA_E2E_SESSIONS"));
+    for (int session = 0; session < sessions; ++session) {
         const xcb_window_t before = active();
         const xcb_window_t focusBefore = focused();
         key(alt, true);
@@ -175,14 +183,20 @@ TEST_F(HudOnX11, TheHudShowsOverTheFocusedWindowWithoutTakingTheFocus)
         EXPECT_EQ(active(), before) << "session " << session;
         EXPECT_NE(focused(), xcb_window_t(panel.winId())) << "session " << session;
         EXPECT_EQ(focused(), focusBefore) << "session " << session;
+        const std::optional<TabWindowItem> chosen = switcher.selectedSwitcherWindow();
+        ASSERT_TRUE(chosen);
         key(alt, false);
-        ASSERT_TRUE(settle([&] { return !switcher.isSwitcherVisible() && active() != before; }))
+        // The chosen window comes forward (and the next session starts from it).
+        ASSERT_TRUE(settle([&] { return !switcher.isSwitcherVisible() && active() == chosen->windowNumber; }))
             << "session " << session;
         EXPECT_FALSE(panel.isVisible());
     }
     std::sort(firstFrameMs.begin(), firstFrameMs.end());
-    std::printf("Alt+Tab → first HUD frame over %zu sessions: median %.2f ms, max %.2f ms\n", firstFrameMs.size(),
-        firstFrameMs[firstFrameMs.size() / 2], firstFrameMs.back());
+    const auto at = [&](double p) { return firstFrameMs[size_t(p * double(firstFrameMs.size() - 1) + 0.5)]; };
+    std::printf("Alt+Tab → first HUD frame, %lld windows, %zu sessions: median %.2f ms, p95 %.2f ms, p99 %.2f ms, "
+                "max %.2f ms\n",
+        qlonglong(switcher.switcherWindows().size()), firstFrameMs.size(), at(0.5), at(0.95), at(0.99),
+        firstFrameMs.back());
 }
 
 // Resting the pointer on a window's button in the taskbar (tint2 says where it drew it) opens the
@@ -197,8 +211,8 @@ TEST_F(HudOnX11, RestingOnATaskbarButtonOpensTheStrip)
     })) << "tint2 names where it drew the window's button";
     const xcb_window_t focusBefore = focused();
     const QPoint middle = button->center();
-    xcb_test_fake_input(input, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, XCB_NONE, int16_t(middle.x() - 3),
-        int16_t(middle.y()), 0);
+    xcb_test_fake_input(
+        input, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, XCB_NONE, int16_t(middle.x() - 3), int16_t(middle.y()), 0);
     xcb_test_fake_input(
         input, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, XCB_NONE, int16_t(middle.x()), int16_t(middle.y()), 0);
     std::free(xcb_get_input_focus_reply(input, xcb_get_input_focus(input), nullptr));
