@@ -39,6 +39,10 @@ std::optional<AccessibilityElement> WindowControlService::trustedMatchingWindow(
 
 bool WindowControlService::focusWindow(const TabWindowItem &item)
 {
+    // A raise still pending for an earlier choice would bring that window back over this one.
+    for (const Scheduler::TimerHandle &handle : std::as_const(pendingRaises))
+        scheduler.cancel(handle);
+    pendingRaises.clear();
     const auto app = workspace.runningApplication(item.pid);
     if (!app || app->isTerminated)
         return false;

@@ -120,6 +120,21 @@ TEST_F(ControlFixture, TheSecondRaiseComesBackToTheChosenWindow)
     EXPECT_EQ(frontWindowOf(editorPID), notes);
 }
 
+// Two quick choices in a row: the raise still pending for the first must not bring it back over
+// the second (switching twice within the second raise's delay).
+TEST_F(ControlFixture, ANewerChoiceDropsTheEarlierSecondRaise)
+{
+    EXPECT_TRUE(service.focusWindow(record(notes)));
+    world.clock.advance(10ms);
+    EXPECT_TRUE(service.focusWindow(record(mainDocument)));
+    EXPECT_EQ(frontWindowOf(editorPID), mainDocument);
+    // The first choice's raise was due 30 ms after it; the second's 30 ms after that one.
+    for (int step = 0; step < 10; ++step) {
+        world.clock.advance(5ms);
+        EXPECT_EQ(frontWindowOf(editorPID), mainDocument) << "at " << 15 + 5 * step << " ms";
+    }
+}
+
 TEST_F(ControlFixture, FocusingAWindowOfAHiddenApplicationUnhidesItFirst)
 {
     desktop().hideApplication(editorPID);
