@@ -100,12 +100,14 @@ protected:
         return window;
     }
 
-    bool settle(const std::function<bool()> &condition)
+    bool settle(const std::function<bool()> &condition, std::chrono::milliseconds cap = std::chrono::seconds(20))
     {
-        return waitUntil([&] {
-            desktop->session().sync();
-            return condition();
-        });
+        return waitUntil(
+            [&] {
+                desktop->session().sync();
+                return condition();
+            },
+            cap);
     }
     xcb_window_t active() const { return desktop->session().state()->activeWindow; }
     void key(uint8_t code, bool press)
@@ -236,4 +238,33 @@ TEST_F(SwitcherOnX11, AWindowDestroyedWhileTheSwitcherIsOpenLeavesItWorking)
     ASSERT_TRUE(settle([&] { return !switcher.isSwitcherVisible(); }));
     ASSERT_TRUE(settle([&] { return active() == windows[0] || active() == windows[2]; }))
         << "a window that still exists is active";
+}
+
+// Another program owns Alt+Tab: the tap cannot be made and the Option-Tab hot key cannot be had
+// either (on X both are the same grab), so the view model says the tap is blocked for the settings
+// to show, and Alt+Tab stays the other program's.
+TEST_F(SwitcherOnX11, WhenAnotherProgramOwnsAltTabTheViewModelSaysSo)
+{
+    xcb_connection_t *other = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    for (const uint16_t locks : { uint16_t(0), uint16_t(XCB_MOD_MASK_LOCK), uint16_t(XCB_MOD_MASK_2),
+             uint16_t(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2) }) {
+        xcb_grab_key(other, 1, root, XCB_MOD_MASK_1 | locks, tab, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_grab_key(
+            other, 1, root, XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT | locks, tab, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    }
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+
+    TabStudioViewModel &vm = start();
+    ASSERT_TRUE(settle([&] { return vm.services().tapCreationBlockedDespiteAX(); })) << "the settings can say why";
+    EXPECT_FALSE(vm.services().isAltTabTapActive());
+    EXPECT_FALSE(vm.services().isCarbonAltTabFallbackActive()) << "the hot key could not take it either";
+
+    // Alt+Tab now belongs to the other program: nothing opens.
+    key(alt, true);
+    key(tab, true);
+    key(tab, false);
+    key(alt, false);
+    EXPECT_FALSE(settle([&] { return vm.switcher().isSwitcherVisible(); }, std::chrono::milliseconds(500)));
+    xcb_disconnect(other);
 }
