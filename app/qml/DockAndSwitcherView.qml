@@ -29,6 +29,7 @@ StudioFormPage {
 
         StudioSectionHeader {
             width: parent.width
+            language: root.language
             title: root.t("Switcher Style", "Değiştirici Görünümü")
             StudioCapsuleButton {
                 objectName: "previewHUDButton"
@@ -127,6 +128,7 @@ StudioFormPage {
 
         StudioSectionHeader {
             width: parent.width
+            language: root.language
             title: root.t("⌥Tab Switcher", "⌥Tab Değiştirici")
             StudioStatusIndicator {
                 objectName: "switcherStatus"
@@ -227,6 +229,7 @@ StudioFormPage {
 
         StudioSectionHeader {
             width: parent.width
+            language: root.language
             title: root.t("Dock Preview", "Dock Önizleme")
             StudioStatusIndicator {
                 objectName: "dockStatus"

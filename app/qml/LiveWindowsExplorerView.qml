@@ -53,7 +53,8 @@ Item {
         objectName: "explorerGrid"
         anchors.fill: parent
         leftMargin: 22
-        rightMargin: 22
+        // The last column's spacing falls into the margin.
+        rightMargin: 22 - root.spacingBetween
         topMargin: 18
         bottomMargin: 18
         clip: true
@@ -193,7 +194,7 @@ Item {
                             font: searchInput.font
                         }
                     }
-                    MinimalHoverIconButton {
+                    StudioPlainSymbolButton {
                         id: clearButton
                         objectName: "searchClearButton"
                         anchors.right: parent.right
@@ -201,7 +202,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: searchInput.text.length > 0
                         symbol: "xmark.circle.fill"
-                        size: 16
+                        size: 11.5
                         tint: Theme.white(0.38)
                         onActivated: root.explorer.explorerSearchQuery = ""
                     }

@@ -142,11 +142,11 @@ Item {
                             root.versionBadgeClicked();
                         }
                     }
-                    MinimalHoverIconButton {
+                    StudioPlainSymbolButton {
                         objectName: "feedbackButton"
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: "bubble.left.and.bubble.right.fill"
-                        size: 24
+                        size: 13
                         tint: Theme.white(0.75)
                         helpText: root.t("Send Feedback", "Geri Bildirim Gönder")
                         onActivated: root.feedbackClicked()
@@ -338,16 +338,18 @@ Item {
         anchors.fill: parent
         readonly property var message: root.viewModel ? root.viewModel.toasts.toastMessage : undefined
         readonly property bool shown: message !== undefined && message !== null && String(message).length > 0
+        readonly property string shownText: shown ? String(message) : ""
+        // The text stays while the banner fades out.
         property string lastMessage
-        onMessageChanged: {
-            if (shown)
-                lastMessage = String(message);
+        onShownTextChanged: {
+            if (shownText.length > 0)
+                lastMessage = shownText;
         }
 
         QuorToastBanner {
             objectName: "toastBanner"
             anchors.horizontalCenter: parent.horizontalCenter
-            message: toastLayer.lastMessage
+            message: toastLayer.shown ? toastLayer.shownText : toastLayer.lastMessage
             isError: root.viewModel ? root.viewModel.toasts.toastIsError : false
             maximumWidth: Math.min(520, root.width - 80)
             visible: opacity > 0

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Swivra
 
-// The header's language menu: the current language's code on a capsule; a click lists every
+// A language menu: the current language's code (or name) on a capsule; a click lists every
 // language by its own name and choosing one calls selected(code).
 Item {
     id: root
@@ -10,6 +10,15 @@ Item {
     property string languageCode: "en"
     property var languages: []
     property string helpText
+    // The current language's own name in place of its code.
+    property bool showsName: false
+    readonly property string currentName: {
+        for (const language of languages) {
+            if (language.code === languageCode)
+                return language.name;
+        }
+        return languageCode;
+    }
 
     signal selected(string code)
 
@@ -19,7 +28,7 @@ Item {
     StudioCapsuleButton {
         id: button
         objectName: "languageMenuButton"
-        text: root.languageCode.toUpperCase()
+        text: root.showsName ? root.currentName + "  ▾" : root.languageCode.toUpperCase()
         fontSize: 11
         fontWeight: Font.DemiBold
         fill: Theme.white(0.08)

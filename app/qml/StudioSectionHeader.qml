@@ -6,6 +6,7 @@ Item {
     id: root
 
     property string title
+    property string language: "en"
     default property alias trailing: trailingRow.data
 
     implicitHeight: Math.max(titleText.implicitHeight, trailingRow.implicitHeight)
@@ -16,7 +17,7 @@ Item {
         objectName: "sectionTitle"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        text: root.title.toUpperCase()
+        text: Texts.upperCased(root.title, root.language)
         color: Theme.white(0.55)
         font.pointSize: Theme.pt(12)
         font.weight: Font.DemiBold

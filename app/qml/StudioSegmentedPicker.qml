@@ -35,6 +35,10 @@ Rectangle {
                     anchors.centerIn: parent
                     text: parent.modelData.title
                     color: parent.selected ? "white" : Theme.white(0.7)
+                    width: parent.width - 8
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: Theme.pt(9)
                     font.pointSize: Theme.pt(11.5)
                     font.weight: parent.selected ? Font.DemiBold : Font.Normal
                 }

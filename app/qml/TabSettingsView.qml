@@ -46,11 +46,12 @@ StudioFormPage {
 
         StudioSectionHeader {
             width: parent.width
+            language: root.language
             title: root.t("Permissions", "İzinler")
-            MinimalHoverIconButton {
+            StudioPlainSymbolButton {
                 objectName: "refreshPermissionsButton"
                 symbol: "arrow.clockwise"
-                size: 22
+                size: 11
                 tint: Theme.white(0.58)
                 helpText: root.t("Refresh", "Yenile")
                 onActivated: root.actions.refreshPermissions()
@@ -103,6 +104,7 @@ StudioFormPage {
 
         StudioSectionHeader {
             width: parent.width
+            language: root.language
             title: root.t("Excluded Apps", "Hariç Tutulanlar")
         }
         MinimalGroupedSurface {
@@ -185,11 +187,11 @@ StudioFormPage {
                                     font.pointSize: Theme.pt(11)
                                     font.family: "DejaVu Sans Mono"
                                 }
-                                MinimalHoverIconButton {
+                                StudioPlainSymbolButton {
                                     objectName: "removeExcludedButton"
                                     anchors.verticalCenter: parent.verticalCenter
                                     symbol: "xmark"
-                                    size: 14
+                                    size: 9
                                     tint: Theme.white(0.45)
                                     onActivated: root.services.removeExcludedBundleID(excludedChip.modelData)
                                 }
@@ -257,6 +259,7 @@ StudioFormPage {
 
         StudioSectionHeader {
             width: parent.width
+            language: root.language
             title: root.t("General", "Genel")
         }
         MinimalGroupedSurface {
@@ -268,22 +271,12 @@ StudioFormPage {
                     objectName: "row_language"
                     showsDivider: false
                     title: root.t("Language", "Dil")
-                    ComboBox {
-                        id: languagePicker
+                    StudioLanguageMenuButton {
                         objectName: "languagePicker"
-                        width: 200
-                        model: root.actions ? root.actions.languages : []
-                        textRole: "name"
-                        valueRole: "code"
-                        currentIndex: {
-                            const list = root.actions ? root.actions.languages : [];
-                            for (let i = 0; i < list.length; ++i) {
-                                if (list[i].code === root.language)
-                                    return i;
-                            }
-                            return -1;
-                        }
-                        onActivated: index => root.actions.setLanguage(root.actions.languages[index].code)
+                        showsName: true
+                        languageCode: root.language
+                        languages: root.actions ? root.actions.languages : []
+                        onSelected: code => root.actions.setLanguage(code)
                     }
                 }
                 StudioSettingRow {

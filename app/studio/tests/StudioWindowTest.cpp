@@ -6,6 +6,7 @@
 #include "app/viewmodel/StudioServices.h"
 #include "app/viewmodel/StudioShared.h"
 #include "app/viewmodel/StudioSwitcher.h"
+#include "app/viewmodel/StudioToasts.h"
 #include "backends/sim/SimDesktop.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -370,10 +371,31 @@ TEST(StudioWindow, LanguageChangeRetitlesTheViews)
     EXPECT_EQ(QuorLanguage::current().rawValue(), QStringLiteral("tr"));
     EXPECT_EQ(one(one(s.view(), "tabSegment_settings"), "tabSegmentLabel")->property("text").toString(),
         QStringLiteral("Ayarlar"));
+    // Section titles are capitalised by Turkish rules.
+    vm.setSelectedTab(TabStudioTab::switcherAndDock);
+    s.settle();
+    EXPECT_EQ(s.text("sectionTitle"), QStringLiteral("DEĞİŞTİRİCİ GÖRÜNÜMÜ"));
     // An unknown code changes nothing.
     s.window->actions()->setLanguage(QStringLiteral("xx-nope"));
     EXPECT_EQ(vm.shared().languageCode(), QStringLiteral("tr"));
     QuorLanguage::setCurrent(QuorLanguage::en);
+}
+
+TEST(StudioWindow, ToastShowsItsTextAndLeavesAfterItsTime)
+{
+    StudioWorld s;
+    TabStudioViewModel &vm = s.start();
+    vm.toasts().showToast(QStringLiteral("Window closed"), true);
+    s.settle();
+    QQuickItem *banner = one(s.view(), "toastBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->property("message").toString(), QStringLiteral("Window closed"));
+    EXPECT_TRUE(banner->property("isError").toBool());
+    EXPECT_GT(banner->opacity(), 0.99);
+
+    s.w.h.advance(2700);
+    s.settle();
+    EXPECT_EQ(one(s.view(), "toastBanner"), nullptr);
 }
 
 TEST(StudioWindow, CardActionsReachTheRightWindow)
