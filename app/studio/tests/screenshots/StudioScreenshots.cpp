@@ -46,6 +46,8 @@ struct Shot
     std::function<void(StudioWorld &, TabStudioViewModel &)> prepare;
     bool withWindows = true;
     std::function<void(StudioWorld &)> before;
+    // A size of its own (every form shown at once) in place of the two window sizes.
+    QSize size;
 };
 
 } // namespace
@@ -71,6 +73,12 @@ int main(int argc, char **argv)
             true, [](StudioWorld &s) { s.w.h.desktop->setEventTapsRefused(true); } },
         { QStringLiteral("switcher-and-dock"),
             [](StudioWorld &, TabStudioViewModel &vm) { vm.setSelectedTab(TabStudioTab::switcherAndDock); } },
+        { QStringLiteral("switcher-and-dock-whole"),
+            [](StudioWorld &, TabStudioViewModel &vm) {
+                vm.services().updateConfig([](SwivraConfig &config) { config.dockHoverDelayMs = 1000; });
+                vm.setSelectedTab(TabStudioTab::switcherAndDock);
+            },
+            true, {}, QSize(1200, 1160) },
         { QStringLiteral("settings"),
             [](StudioWorld &, TabStudioViewModel &vm) {
                 vm.services().updateConfig([](SwivraConfig &config) {
@@ -86,12 +94,14 @@ int main(int argc, char **argv)
     for (const QString &language : { QStringLiteral("en"), QStringLiteral("tr") }) {
         for (const auto &[sizeName, size] : sizes) {
             for (const Shot &shot : shots) {
+                if (shot.size.isValid() && sizeName != QLatin1String("default"))
+                    continue;
                 StudioWorld s;
                 if (shot.withWindows)
                     addWindows(s);
                 if (shot.before)
                     shot.before(s);
-                TabStudioViewModel &vm = s.start(size);
+                TabStudioViewModel &vm = s.start(shot.size.isValid() ? shot.size : size);
                 s.window->actions()->setLanguage(language);
                 vm.shared().refreshWindows(true);
                 s.settle();
