@@ -369,4 +369,9 @@ Item {
             }
         }
     }
+
+    StudioResizeEdges {
+        objectName: "resizeEdges"
+        anchors.fill: parent
+    }
 }

@@ -24,8 +24,16 @@ StudioWindow::StudioWindow(QQmlEngine &engine)
 
 StudioWindow::~StudioWindow()
 {
+    detach();
+}
+
+void StudioWindow::detach()
+{
+    QUOR_ASSERT_MAIN_THREAD();
     // The view binds to the view model through the actions: it goes first.
+    hide();
     setSource(QUrl());
+    viewActions.reset();
 }
 
 void StudioWindow::attach(TabStudioViewModel &model)

@@ -15,8 +15,9 @@ class TabStudioViewModel;
 
 // The studio window: a frameless window (its header bar drags it) hosting MainTabStudioView over
 // the view model. Made before the view model, whose dependencies take it as the studio-window
-// presence, and given the view model with attach() once that exists. The engine is the one of the
-// panels, already prepared over the view model's shared part. Main thread only.
+// presence, and given the view model with attach() once that exists; detach() before the view
+// model goes. The engine is the one of the panels, already prepared over the view model's shared
+// part. Main thread only.
 class StudioWindow final : public QQuickView, public StudioWindowPresence
 {
     Q_OBJECT
@@ -30,8 +31,11 @@ public:
     explicit StudioWindow(QQmlEngine &engine);
     ~StudioWindow() override;
 
-    // Builds the view over `model`; once only.
+    // Builds the view over `model`; nothing while a view is built.
     void attach(TabStudioViewModel &model);
+    // Drops the view and what it calls, so that the view model can go before this window (which
+    // it knows as its studio-window presence). The window stays, empty and hidden.
+    void detach();
     // Shows the window, or brings it forward when it is open.
     void open();
     bool isStudioWindowOpen() const override;

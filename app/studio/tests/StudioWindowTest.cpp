@@ -44,6 +44,13 @@ TEST(StudioWindow, IsFramelessWithItsTitleAndSizes)
     EXPECT_FALSE(s.window->isStudioWindowOpen());
     s.window->open();
     EXPECT_TRUE(s.window->isStudioWindowOpen());
+
+    // Detached, the window lets the view model go first.
+    s.window->detach();
+    EXPECT_EQ(s.window->view(), nullptr);
+    EXPECT_FALSE(s.window->isStudioWindowOpen());
+    s.w.h.model.reset();
+    s.w.settleUi();
 }
 
 TEST(StudioWindow, TabSwitchShowsEachTabAndKeepsTheExplorerFilters)
