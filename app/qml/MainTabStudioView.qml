@@ -295,23 +295,30 @@ Item {
         }
 
         // ---- The selected tab ----
-        Loader {
+        Item {
             id: tabContent
             objectName: "tabContent"
             width: parent.width
             height: parent.height - header.height - 1
-            sourceComponent: root.selectedTab === "switcherAndDock" ? dockAndSwitcher : root.selectedTab === "settings" ? settings : explorer
+
+            // The explorer stays built (its cards are the costly part); it is only hidden while
+            // another tab shows, so coming back to it costs one frame.
+            LiveWindowsExplorerView {
+                anchors.fill: parent
+                visible: root.selectedTab === "explorer"
+                viewModel: root.viewModel
+                actions: root.actions
+                accent: root.accent
+            }
+            // The settings tabs are built each time they show (a fresh form for Settings).
+            Loader {
+                anchors.fill: parent
+                active: root.selectedTab !== "explorer"
+                sourceComponent: root.selectedTab === "switcherAndDock" ? dockAndSwitcher : settings
+            }
         }
     }
 
-    Component {
-        id: explorer
-        LiveWindowsExplorerView {
-            viewModel: root.viewModel
-            actions: root.actions
-            accent: root.accent
-        }
-    }
     Component {
         id: dockAndSwitcher
         DockAndSwitcherView {
