@@ -18,6 +18,8 @@ public:
 
     // `language` is a language code ("en", "tr", "pt-BR"); an unknown code resolves as English.
     Q_INVOKABLE QString text(const QString &en, const QString &tr, const QString &language) const;
+    // `text` in capitals by the rules of `language` (Turkish "i" becomes "İ").
+    Q_INVOKABLE QString upperCased(const QString &text, const QString &language) const;
 };
 
 } // namespace swivra

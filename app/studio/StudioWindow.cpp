@@ -1,0 +1,79 @@
+#include "app/studio/StudioWindow.h"
+
+#include "app/studio/StudioViewActions.h"
+#include "app/viewmodel/TabStudioViewModel.h"
+#include "app/views/QuorViewEngine.h"
+#include "kit/foundation/QuorMainThread.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace swivra {
+
+StudioWindow::StudioWindow(QQmlEngine &engine)
+    : QQuickView(&engine, nullptr)
+{
+    setObjectName(identifier);
+    setTitle(windowTitle);
+    setFlags(Qt::Window | Qt::FramelessWindowHint);
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    setMinimumSize(minimumWindowSize);
+    resize(defaultSize);
+    setColor(QColor(0x07, 0x20, 0x2b));
+}
+
+StudioWindow::~StudioWindow()
+{
+    detach();
+}
+
+void StudioWindow::detach()
+{
+    QUOR_ASSERT_MAIN_THREAD();
+    // The view binds to the view model through the actions: it goes first.
+    hide();
+    setSource(QUrl());
+    viewActions.reset();
+}
+
+void StudioWindow::attach(TabStudioViewModel &model)
+{
+    QUOR_ASSERT_MAIN_THREAD();
+    if (viewActions)
+        return;
+    viewActions = std::make_unique<StudioViewActions>(model);
+    setInitialProperties({ { QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(&model) },
+        { QStringLiteral("actions"), QVariant::fromValue<QObject *>(viewActions.get()) } });
+    setSource(viewComponentUrl(QStringLiteral("MainTabStudioView")));
+    if (status() == QQuickView::Error) {
+        QStringList messages;
+        for (const QQmlError &error : errors())
+            messages.append(error.toString());
+        qFatal("The studio view could not be built: %s", qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+    QQuickItem *root = rootObject();
+    connect(root, SIGNAL(versionBadgeClicked()), this, SIGNAL(versionBadgeClicked()));
+    connect(root, SIGNAL(feedbackClicked()), this, SIGNAL(feedbackClicked()));
+}
+
+void StudioWindow::open()
+{
+    QUOR_ASSERT_MAIN_THREAD();
+    if (windowStates() & Qt::WindowMinimized)
+        setWindowStates(windowStates() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    requestActivate();
+}
+
+bool StudioWindow::isStudioWindowOpen() const
+{
+    return isVisible() && !(windowStates() & Qt::WindowMinimized);
+}
+
+QQuickItem *StudioWindow::view() const
+{
+    return rootObject();
+}
+
+} // namespace swivra

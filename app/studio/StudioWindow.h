@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/viewmodel/StudioWindowPresence.h"
+
+#include <QQuickView>
+#include <memory>
+
+class QQmlEngine;
+class QQuickItem;
+
+namespace swivra {
+
+class StudioViewActions;
+class TabStudioViewModel;
+
+// The studio window: a frameless window (its header bar drags it) hosting MainTabStudioView over
+// the view model. Made before the view model, whose dependencies take it as the studio-window
+// presence, and given the view model with attach() once that exists; detach() before the view
+// model goes. The engine is the one of the panels, already prepared over the view model's shared
+// part. Main thread only.
+class StudioWindow final : public QQuickView, public StudioWindowPresence
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize defaultSize { 1200, 760 };
+    static constexpr QSize minimumWindowSize { 1040, 680 };
+    static inline const QString identifier = QStringLiteral("studio");
+    static inline const QString windowTitle = QStringLiteral("Swivra — by Calderra");
+
+    explicit StudioWindow(QQmlEngine &engine);
+    ~StudioWindow() override;
+
+    // Builds the view over `model`; nothing while a view is built.
+    void attach(TabStudioViewModel &model);
+    // Drops the view and what it calls, so that the view model can go before this window (which
+    // it knows as its studio-window presence). The window stays, empty and hidden.
+    void detach();
+    // Shows the window, or brings it forward when it is open.
+    void open();
+    bool isStudioWindowOpen() const override;
+
+    // The root view (null before attach()) and what its controls call.
+    QQuickItem *view() const;
+    StudioViewActions *actions() const { return viewActions.get(); }
+
+Q_SIGNALS:
+    // The header's version badge and feedback button: the sheets are the application's.
+    void versionBadgeClicked();
+    void feedbackClicked();
+
+private:
+    std::unique_ptr<StudioViewActions> viewActions;
+};
+
+} // namespace swivra

@@ -1,0 +1,426 @@
+// The studio window with its real views over the view model on the simulated desktop: what the
+// controls show and what pressing them changes.
+
+#include "app/studio/tests/StudioWorld.h"
+#include "app/viewmodel/StudioExplorer.h"
+#include "app/viewmodel/StudioServices.h"
+#include "app/viewmodel/StudioShared.h"
+#include "app/viewmodel/StudioSwitcher.h"
+#include "app/viewmodel/StudioToasts.h"
+#include "backends/sim/SimDesktop.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(SwivraPlugin)
+
+using namespace swivra;
+using namespace swivra::testing;
+
+namespace {
+
+void typeText(StudioWorld &s, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(s.window.get(), c.toLatin1());
+    s.settle();
+}
+
+SwivraConfig storedConfig(StudioWorld &s)
+{
+    return s.w.h.store().loadConfig();
+}
+
+TEST(StudioWindow, IsFramelessWithItsTitleAndSizes)
+{
+    StudioWorld s;
+    s.start();
+    EXPECT_EQ(s.window->title(), QStringLiteral("Swivra — by Calderra"));
+    EXPECT_EQ(s.window->objectName(), QStringLiteral("studio"));
+    EXPECT_TRUE(s.window->flags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(s.window->minimumSize(), QSize(1040, 680));
+    EXPECT_TRUE(s.window->isStudioWindowOpen());
+    s.window->close();
+    EXPECT_FALSE(s.window->isStudioWindowOpen());
+    s.window->open();
+    EXPECT_TRUE(s.window->isStudioWindowOpen());
+
+    // Detached, the window lets the view model go first.
+    s.window->detach();
+    EXPECT_EQ(s.window->view(), nullptr);
+    EXPECT_FALSE(s.window->isStudioWindowOpen());
+    s.w.h.model.reset();
+    s.w.settleUi();
+}
+
+TEST(StudioWindow, TabSwitchShowsEachTabAndKeepsTheExplorerFilters)
+{
+    StudioWorld s;
+    s.w.addApps(2);
+    TabStudioViewModel &vm = s.start();
+    vm.explorer().setExplorerSearchQuery(QStringLiteral("Document"));
+    s.settle();
+    const std::pair<const char *, const char *> tabs[] = { { "tabSegment_switcherAndDock", "dockAndSwitcherView" },
+        { "tabSegment_settings", "tabSettingsView" }, { "tabSegment_explorer", "liveWindowsExplorerView" } };
+    for (const auto &[segment, view] : tabs) {
+        s.click(segment);
+        EXPECT_NE(one(s.view(), view), nullptr) << view;
+        EXPECT_EQ(all(s.view(), "liveWindowsExplorerView").size() + all(s.view(), "dockAndSwitcherView").size()
+                + all(s.view(), "tabSettingsView").size(),
+            1);
+    }
+    EXPECT_EQ(vm.selectedTab(), TabStudioTab::explorer);
+    EXPECT_EQ(vm.explorer().explorerSearchQuery(), QStringLiteral("Document"));
+}
+
+TEST(StudioWindow, ExplorerShowsOneCardPerFilteredWindowInEachScope)
+{
+    StudioWorld s;
+    const qint32 editor = s.w.h.addApp(QStringLiteral("Editor"), { QStringLiteral("a"), QStringLiteral("b") });
+    s.w.h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox") });
+    Q_UNUSED(editor);
+    s.w.h.desktop->setWindowMinimized(s.w.h.windowNumbers[0], true);
+    TabStudioViewModel &vm = s.start();
+    vm.shared().refreshWindows(false);
+    s.settle();
+
+    EXPECT_EQ(all(s.view(), "explorerCard").size(), 3);
+    EXPECT_EQ(s.text("scopeChip_minimized").toStdString(), "Minimized · 1");
+
+    s.click("scopeChip_minimized");
+    EXPECT_TRUE(vm.explorer().explorerMinimizedOnly());
+    EXPECT_EQ(s.window->actions()->explorerWindows()->count(), 1);
+    EXPECT_EQ(vm.explorer().filteredExplorerWindows().size(), 1);
+    EXPECT_EQ(all(s.view(), "explorerCard").size(), 1);
+
+    // Choosing a scope turns minimized-only off.
+    s.click("scopeChip_screen");
+    EXPECT_FALSE(vm.explorer().explorerMinimizedOnly());
+    EXPECT_EQ(vm.explorer().explorerScope(), WindowScopeFilter::activeScreenOnly);
+
+    // Two applications: a chip each; pressing the selected one again clears the filter.
+    s.click("scopeChip_all");
+    const QList<QQuickItem *> chips = all(s.view(), "appChip");
+    ASSERT_EQ(chips.size(), 2);
+    s.click(chips[1]);
+    ASSERT_TRUE(vm.explorer().explorerSelectedAppBundleID().has_value());
+    EXPECT_EQ(all(s.view(), "explorerCard").size(), int(vm.explorer().filteredExplorerWindows().size()));
+    s.click(all(s.view(), "appChip")[1]);
+    EXPECT_FALSE(vm.explorer().explorerSelectedAppBundleID().has_value());
+    EXPECT_EQ(all(s.view(), "explorerCard").size(), 3);
+}
+
+TEST(StudioWindow, MinimizedChipReadsPlainWithoutMinimizedWindowsAndChipsNeedTwoApps)
+{
+    StudioWorld s;
+    s.w.addApps(2);
+    s.start();
+    EXPECT_EQ(s.text("scopeChip_minimized").toStdString(), "Minimized");
+    EXPECT_EQ(one(s.view(), "appChips"), nullptr);
+}
+
+TEST(StudioWindow, EmptyResultOffersResetFilterWhichRestoresAllFourFilters)
+{
+    StudioWorld s;
+    s.w.addApps(3);
+    TabStudioViewModel &vm = s.start();
+    StudioExplorer &explorer = vm.explorer();
+    explorer.setExplorerScope(WindowScopeFilter::activeScreenOnly);
+    explorer.setExplorerMinimizedOnly(true);
+    explorer.setExplorerSelectedAppBundleID(QStringLiteral("com.example.none"));
+    explorer.setExplorerSearchQuery(QStringLiteral("no such window"));
+    s.settle();
+    EXPECT_TRUE(all(s.view(), "explorerCard").isEmpty());
+    ASSERT_NE(one(s.view(), "emptyState"), nullptr);
+
+    s.click("resetFilterButton");
+    EXPECT_EQ(explorer.explorerSearchQuery(), QString());
+    EXPECT_EQ(explorer.explorerScope(), WindowScopeFilter::allWindows);
+    EXPECT_FALSE(explorer.explorerMinimizedOnly());
+    EXPECT_FALSE(explorer.explorerSelectedAppBundleID().has_value());
+    EXPECT_EQ(one(s.view(), "emptyState"), nullptr);
+    EXPECT_EQ(all(s.view(), "explorerCard").size(), 3);
+}
+
+TEST(StudioWindow, HeaderFollowsTheKeyboardPath)
+{
+    struct Case
+    {
+        bool captureEnabled;
+        const char *previewLabel;
+    };
+    for (const Case &c : { Case { true, "⌥Tab" }, Case { false, "⌥⌘W" } }) {
+        StudioWorld s;
+        s.w.addApps(2);
+        TabStudioViewModel &vm = s.start();
+        vm.services().updateConfig([&](SwivraConfig &config) { config.enableAltTabCapture = c.captureEnabled; });
+        s.settle();
+        ASSERT_EQ(vm.services().isOptionTabAvailable(), c.captureEnabled);
+        EXPECT_EQ(s.text("previewSwitcherButton").toStdString(), c.previewLabel);
+        QQuickItem *dot = one(one(s.view(), "statusPill"), "statusDot");
+        ASSERT_NE(dot, nullptr);
+        const QColor expected = c.captureEnabled ? QColor(0x3E, 0xE6, 0xA8) : QColor(0x38, 0xE8, 0xFF);
+        EXPECT_EQ(dot->property("color").value<QColor>().name(), expected.name());
+        EXPECT_EQ(one(s.view(), "statusCount")->property("text").toString(), QStringLiteral("2"));
+    }
+}
+
+TEST(StudioWindow, PreviewButtonOpensAndHidesTheSwitcher)
+{
+    StudioWorld s;
+    s.w.addApps(2);
+    TabStudioViewModel &vm = s.start();
+    s.click("previewSwitcherButton");
+    EXPECT_TRUE(vm.switcher().isSwitcherVisible());
+    vm.switcher().dismissSwitcherVisuals();
+    s.settle();
+    EXPECT_FALSE(vm.switcher().isSwitcherVisible());
+}
+
+TEST(StudioWindow, SwitchesWriteThroughToTheStoredConfiguration)
+{
+    const std::pair<const char *, bool SwivraConfig::*> switches[] = {
+        { "toggle_enableAltTabCapture", &SwivraConfig::enableAltTabCapture },
+        { "toggle_showMinimizedWindows", &SwivraConfig::showMinimizedWindows },
+        { "toggle_showHiddenApps", &SwivraConfig::showHiddenApps },
+        { "toggle_showNumberShortcuts", &SwivraConfig::showNumberShortcuts },
+        { "toggle_enableDockHoverPreview", &SwivraConfig::enableDockHoverPreview },
+    };
+    for (const auto &[name, field] : switches) {
+        StudioWorld s;
+        TabStudioViewModel &vm = s.start(QSize(1200, 1400));
+        vm.setSelectedTab(TabStudioTab::switcherAndDock);
+        s.settle();
+        const bool before = vm.shared().config().*field;
+        s.click(name);
+        EXPECT_EQ(vm.shared().config().*field, !before) << name;
+        EXPECT_EQ(storedConfig(s).*field, !before) << name;
+        EXPECT_EQ(one(s.view(), name)->property("checked").toBool(), !before) << name;
+    }
+}
+
+TEST(StudioWindow, GridColumnsStepperStaysWithinTwoToSix)
+{
+    struct Case
+    {
+        int stored;
+        const char *button;
+        int expected;
+    };
+    const Case cases[] = {
+        { 4, "stepper_increment", 5 },
+        { 6, "stepper_increment", 6 },
+        { 3, "stepper_decrement", 2 },
+        { 2, "stepper_decrement", 2 },
+    };
+    for (const Case &c : cases) {
+        StudioWorld s;
+        TabStudioViewModel &vm = s.start(QSize(1200, 1400));
+        vm.services().updateConfig([&](SwivraConfig &config) { config.maxThumbnailsPerRow = c.stored; });
+        vm.setSelectedTab(TabStudioTab::switcherAndDock);
+        s.settle();
+        s.click(c.button);
+        EXPECT_EQ(storedConfig(s).maxThumbnailsPerRow, c.expected) << c.stored << c.button;
+        EXPECT_EQ(s.text("stepperValue"), QString::number(c.expected));
+    }
+}
+
+TEST(StudioWindow, SettingWritesClampAndStoreTheWholeConfiguration)
+{
+    StudioWorld s;
+    TabStudioViewModel &vm = s.start();
+    StudioViewActions &actions = *s.window->actions();
+    // A hand-edited file: both out of range until the next write.
+    SwivraConfig edited = vm.shared().config();
+    edited.dockHoverDelayMs = 50;
+    edited.maxThumbnailsPerRow = 9;
+    vm.shared().setConfigValue(edited);
+    EXPECT_TRUE(actions.setAppearanceStyle(QStringLiteral("compactList")));
+    SwivraConfig stored = storedConfig(s);
+    EXPECT_EQ(stored.appearanceStyle, SwitcherAppearanceStyle::compactList);
+    EXPECT_EQ(stored.dockHoverDelayMs, 80);
+    EXPECT_EQ(stored.maxThumbnailsPerRow, 6);
+
+    EXPECT_FALSE(actions.setAppearanceStyle(QStringLiteral("noSuchStyle")));
+    EXPECT_FALSE(actions.setThumbnailQuality(QStringLiteral("noSuchQuality")));
+    EXPECT_FALSE(actions.setSwitch(QStringLiteral("launchAtLogin"), true));
+    EXPECT_EQ(storedConfig(s), vm.shared().config());
+
+    const std::pair<double, int> delays[] = { { 899.6, 900 }, { 80, 80 }, { 2000, 1200 }, { 10, 80 } };
+    for (const auto &[value, expected] : delays) {
+        actions.setDockHoverDelay(value);
+        EXPECT_EQ(storedConfig(s).dockHoverDelayMs, expected) << value;
+    }
+}
+
+TEST(StudioWindow, DelaySliderStoresItsEndAndShowsAStoredValueBeyondIt)
+{
+    StudioWorld s;
+    TabStudioViewModel &vm = s.start(QSize(1200, 1400));
+    vm.services().updateConfig([](SwivraConfig &config) { config.dockHoverDelayMs = 1000; });
+    vm.setSelectedTab(TabStudioTab::switcherAndDock);
+    s.settle();
+    EXPECT_EQ(s.text("delayValue").toStdString(), "1000 ms");
+    EXPECT_EQ(storedConfig(s).dockHoverDelayMs, 1000);
+
+    // A press at the slider's right end stores the end; other places their nearest step.
+    QQuickItem *slider = one(s.view(), "delaySlider");
+    ASSERT_NE(slider, nullptr);
+    const std::pair<double, int> presses[] = { { 1.0, 900 }, { 0.0, 80 }, { 0.5, 500 }, { 0.26, 300 } };
+    for (const auto &[fraction, expected] : presses) {
+        const double x = 8 + fraction * (slider->width() - 16);
+        const QPoint at = slider->mapToScene(QPointF(x, slider->height() / 2)).toPoint();
+        QTest::mouseClick(s.window.get(), Qt::LeftButton, {}, at);
+        s.settle();
+        EXPECT_EQ(storedConfig(s).dockHoverDelayMs, expected) << fraction;
+        EXPECT_EQ(s.text("delayValue"), QStringLiteral("%1 ms").arg(expected));
+    }
+}
+
+TEST(StudioWindow, InputMonitoringRowOnlyWhileTheTapIsBlocked)
+{
+    for (const bool refused : { false, true }) {
+        StudioWorld s;
+        s.w.h.desktop->setEventTapsRefused(refused);
+        TabStudioViewModel &vm = s.start(QSize(1200, 1400));
+        vm.setSelectedTab(TabStudioTab::settings);
+        s.settle();
+        ASSERT_EQ(vm.services().tapCreationBlockedDespiteAX(), refused);
+        EXPECT_EQ(one(s.view(), "permission_inputMonitoring") != nullptr, refused);
+        // The explorer's bar says the same.
+        vm.setSelectedTab(TabStudioTab::explorer);
+        s.settle();
+        EXPECT_EQ(one(s.view(), "permissionBar") != nullptr, refused);
+        if (refused)
+            EXPECT_EQ(s.text("permissionActionButton").toStdString(), "Input Monitoring");
+    }
+}
+
+TEST(StudioWindow, QuickChipsShowTheExcludedStateIgnoringCaseAndToggleIt)
+{
+    StudioWorld s;
+    s.w.addApps(1);
+    s.w.h.addApp(QStringLiteral("Mail"), { QStringLiteral("Inbox") });
+    TabStudioViewModel &vm = s.start(QSize(1200, 1400));
+    vm.services().updateConfig(
+        [](SwivraConfig &config) { config.excludedBundleIDs = { QStringLiteral("COM.EXAMPLE.EDITOR") }; });
+    vm.setSelectedTab(TabStudioTab::settings);
+    s.settle();
+
+    QList<QQuickItem *> chips = all(s.view(), "quickChip");
+    ASSERT_EQ(chips.size(), 2);
+    const auto chipNamed = [&](const QString &name) -> QQuickItem * {
+        for (QQuickItem *chip : all(s.view(), "quickChip"))
+            if (chip->property("name").toString() == name)
+                return chip;
+        return nullptr;
+    };
+    EXPECT_TRUE(chipNamed(QStringLiteral("Editor"))->property("excludedApp").toBool());
+    EXPECT_FALSE(chipNamed(QStringLiteral("Mail"))->property("excludedApp").toBool());
+    EXPECT_EQ(all(s.view(), "excludedChip").size(), 1);
+
+    s.click(chipNamed(QStringLiteral("Editor")));
+    EXPECT_TRUE(storedConfig(s).excludedBundleIDs.isEmpty());
+    EXPECT_FALSE(chipNamed(QStringLiteral("Editor"))->property("excludedApp").toBool());
+    EXPECT_TRUE(all(s.view(), "excludedChip").isEmpty());
+
+    s.click(chipNamed(QStringLiteral("Mail")));
+    EXPECT_EQ(storedConfig(s).excludedBundleIDs, QStringList { QStringLiteral("com.example.mail") });
+}
+
+TEST(StudioWindow, ExcludeButtonNeedsTextAndEmptiesTheField)
+{
+    StudioWorld s;
+    TabStudioViewModel &vm = s.start(QSize(1200, 1400));
+    vm.setSelectedTab(TabStudioTab::settings);
+    s.settle();
+    QQuickItem *button = one(s.view(), "excludeButton");
+    ASSERT_NE(button, nullptr);
+    QQuickItem *input = one(s.view(), "exclusionInput");
+    input->forceActiveFocus();
+    typeText(s, QStringLiteral("   "));
+    s.settle();
+    EXPECT_FALSE(button->isEnabled());
+    s.click(button);
+    EXPECT_TRUE(storedConfig(s).excludedBundleIDs.isEmpty());
+
+    typeText(s, QStringLiteral("org.example.app"));
+    s.settle();
+    EXPECT_TRUE(button->isEnabled());
+    s.click(button);
+    EXPECT_EQ(storedConfig(s).excludedBundleIDs, QStringList { QStringLiteral("org.example.app") });
+    EXPECT_EQ(input->property("text").toString(), QString());
+}
+
+TEST(StudioWindow, SettingsFormStartsEmptyEachTimeTheTabIsShown)
+{
+    StudioWorld s;
+    TabStudioViewModel &vm = s.start(QSize(1200, 1400));
+    vm.setSelectedTab(TabStudioTab::settings);
+    s.settle();
+    one(s.view(), "exclusionInput")->forceActiveFocus();
+    typeText(s, QStringLiteral("half typed"));
+    s.settle();
+    vm.setSelectedTab(TabStudioTab::explorer);
+    s.settle();
+    vm.setSelectedTab(TabStudioTab::settings);
+    s.settle();
+    EXPECT_EQ(one(s.view(), "exclusionInput")->property("text").toString(), QString());
+}
+
+TEST(StudioWindow, LanguageChangeRetitlesTheViews)
+{
+    StudioWorld s;
+    TabStudioViewModel &vm = s.start();
+    s.window->actions()->setLanguage(QStringLiteral("tr"));
+    s.settle();
+    EXPECT_EQ(vm.shared().languageCode(), QStringLiteral("tr"));
+    EXPECT_EQ(QuorLanguage::current().rawValue(), QStringLiteral("tr"));
+    EXPECT_EQ(one(one(s.view(), "tabSegment_settings"), "tabSegmentLabel")->property("text").toString(),
+        QStringLiteral("Ayarlar"));
+    // Section titles are capitalised by Turkish rules.
+    vm.setSelectedTab(TabStudioTab::switcherAndDock);
+    s.settle();
+    EXPECT_EQ(s.text("sectionTitle"), QStringLiteral("DEĞİŞTİRİCİ GÖRÜNÜMÜ"));
+    // An unknown code changes nothing.
+    s.window->actions()->setLanguage(QStringLiteral("xx-nope"));
+    EXPECT_EQ(vm.shared().languageCode(), QStringLiteral("tr"));
+    QuorLanguage::setCurrent(QuorLanguage::en);
+}
+
+TEST(StudioWindow, ToastShowsItsTextAndLeavesAfterItsTime)
+{
+    StudioWorld s;
+    TabStudioViewModel &vm = s.start();
+    vm.toasts().showToast(QStringLiteral("Window closed"), true);
+    s.settle();
+    QQuickItem *banner = one(s.view(), "toastBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->property("message").toString(), QStringLiteral("Window closed"));
+    EXPECT_TRUE(banner->property("isError").toBool());
+    EXPECT_GT(banner->opacity(), 0.99);
+
+    s.w.h.advance(2700);
+    s.settle();
+    EXPECT_EQ(one(s.view(), "toastBanner"), nullptr);
+}
+
+TEST(StudioWindow, CardActionsReachTheRightWindow)
+{
+    StudioWorld s;
+    s.w.h.addApp(QStringLiteral("Editor"), { QStringLiteral("first"), QStringLiteral("second") });
+    TabStudioViewModel &vm = s.start();
+    const QList<TabWindowItem> shown = vm.explorer().filteredExplorerWindows();
+    ASSERT_EQ(shown.size(), 2);
+    s.window->actions()->minimizeWindow(1);
+    s.settle();
+    EXPECT_TRUE(s.w.h.desktop->window(shown[1].windowNumber)->isMinimized);
+    EXPECT_FALSE(s.w.h.desktop->window(shown[0].windowNumber)->isMinimized);
+    // Positions outside the list do nothing.
+    s.window->actions()->closeWindow(7);
+    s.window->actions()->focusWindow(-1);
+    s.settle();
+    EXPECT_EQ(vm.shared().windows().size(), 2);
+}
+
+} // namespace

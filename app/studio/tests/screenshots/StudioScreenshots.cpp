@@ -1,0 +1,122 @@
+// Renders the studio window with its real views over the view model on the simulated desktop, each
+// tab in English and Turkish at the smallest and the default window size, to PNG files for a
+// person to look at: swivra_studio_screenshots <output folder>. Needs a display
+// (testing/with-xvfb.sh).
+
+#include "app/studio/tests/StudioWorld.h"
+#include "app/viewmodel/StudioExplorer.h"
+#include "app/viewmodel/StudioServices.h"
+#include "app/viewmodel/StudioShared.h"
+#include "app/viewmodel/StudioToasts.h"
+#include "backends/sim/SimDesktop.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(SwivraPlugin)
+
+using namespace swivra;
+using namespace swivra::testing;
+
+namespace {
+
+void addWindows(StudioWorld &s)
+{
+    const QList<std::pair<QString, QStringList>> apps {
+        { QStringLiteral("Editor"), { QStringLiteral("notes.txt — Editor"), QStringLiteral("draft.md — Editor") } },
+        { QStringLiteral("Mail"), { QStringLiteral("Inbox (3)") } },
+        { QStringLiteral("Browser"), { QStringLiteral("Release checklist — Browser"), QStringLiteral("Docs") } },
+        { QStringLiteral("Terminal"), { QStringLiteral("~/src/swivra") } },
+        { QStringLiteral("Files"), { QStringLiteral("Downloads") } },
+    };
+    int x = 80;
+    for (const auto &[name, titles] : apps) {
+        s.w.h.addApp(name, titles, x);
+        x += 60;
+    }
+    s.w.h.desktop->setWindowMinimized(s.w.h.windowNumbers[1], true);
+}
+
+struct Shot
+{
+    QString name;
+    std::function<void(StudioWorld &, TabStudioViewModel &)> prepare;
+    bool withWindows = true;
+    std::function<void(StudioWorld &)> before;
+    // A size of its own (every form shown at once) in place of the two window sizes.
+    QSize size;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots/studio");
+    QDir().mkpath(folder);
+
+    const QList<Shot> shots {
+        { QStringLiteral("explorer"),
+            [](StudioWorld &, TabStudioViewModel &vm) { vm.setSelectedTab(TabStudioTab::explorer); } },
+        { QStringLiteral("explorer-empty"),
+            [](StudioWorld &, TabStudioViewModel &vm) {
+                vm.explorer().setExplorerSearchQuery(QStringLiteral("nothing like this"));
+            } },
+        { QStringLiteral("explorer-permissions"),
+            [](StudioWorld &, TabStudioViewModel &vm) {
+                vm.toasts().showToast(
+                    vm.shared().t(QStringLiteral("Window closed"), QStringLiteral("Pencere kapatıldı")), false);
+            },
+            true, [](StudioWorld &s) { s.w.h.desktop->setEventTapsRefused(true); } },
+        { QStringLiteral("switcher-and-dock"),
+            [](StudioWorld &, TabStudioViewModel &vm) { vm.setSelectedTab(TabStudioTab::switcherAndDock); } },
+        { QStringLiteral("switcher-and-dock-whole"),
+            [](StudioWorld &, TabStudioViewModel &vm) {
+                vm.services().updateConfig([](SwivraConfig &config) { config.dockHoverDelayMs = 1000; });
+                vm.setSelectedTab(TabStudioTab::switcherAndDock);
+            },
+            true, {}, QSize(1200, 1160) },
+        { QStringLiteral("settings"),
+            [](StudioWorld &, TabStudioViewModel &vm) {
+                vm.services().updateConfig([](SwivraConfig &config) {
+                    config.excludedBundleIDs
+                        = { QStringLiteral("com.example.mail"), QStringLiteral("org.example.tool") };
+                });
+                vm.setSelectedTab(TabStudioTab::settings);
+            } },
+    };
+    const std::pair<QString, QSize> sizes[] = { { QStringLiteral("min"), StudioWindow::minimumWindowSize },
+        { QStringLiteral("default"), StudioWindow::defaultSize } };
+    int written = 0;
+    for (const QString &language : { QStringLiteral("en"), QStringLiteral("tr") }) {
+        for (const auto &[sizeName, size] : sizes) {
+            for (const Shot &shot : shots) {
+                if (shot.size.isValid() && sizeName != QLatin1String("default"))
+                    continue;
+                StudioWorld s;
+                if (shot.withWindows)
+                    addWindows(s);
+                if (shot.before)
+                    shot.before(s);
+                TabStudioViewModel &vm = s.start(shot.size.isValid() ? shot.size : size);
+                s.window->actions()->setLanguage(language);
+                vm.shared().refreshWindows(true);
+                s.settle();
+                shot.prepare(s, vm);
+                s.settle();
+                const QString path = QStringLiteral("%1/%2-%3-%4.png").arg(folder, shot.name, language, sizeName);
+                if (!s.window->grabWindow().save(path)) {
+                    std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+                    return 1;
+                }
+                ++written;
+            }
+        }
+    }
+    QuorLanguage::setCurrent(QuorLanguage::en);
+    std::printf("%d pictures in %s\n", written, qPrintable(folder));
+    return 0;
+}

@@ -1,0 +1,159 @@
+// How long the studio window takes to show its first frame (cold: the view built for the first
+// time; warm: shown again), a tab switch to its frame, and a keystroke in the explorer's search
+// to the re-filtered frame, over 1,000 windows of the simulated desktop with the real views:
+// median, p95 and p99. Also the resident memory with the window open and closed. Run it on a
+// display with the software renderer:
+//
+//   testing/with-xvfb.sh build/bench/bench/studio_frames [rounds]
+
+#include "app/studio/tests/StudioWorld.h"
+#include "app/viewmodel/StudioExplorer.h"
+#include "app/viewmodel/StudioShared.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(SwivraPlugin)
+
+using namespace swivra;
+using namespace swivra::testing;
+
+namespace {
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[at];
+}
+
+void report(const char *name, const std::vector<double> &v)
+{
+    std::printf("%-40s (%3zu) median %7.2f ms  p95 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", name, v.size(),
+        percentile(v, 0.5), percentile(v, 0.95), percentile(v, 0.99), percentile(v, 1.0));
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// How long the last change itself took, before any frame work.
+double lastChangeMs = 0;
+
+// Runs `change`, then the event loop until the window swaps a frame; the time in milliseconds, or
+// a negative number when no frame came within 3 s.
+double timeToFrame(QQuickWindow &window, const std::function<void()> &change)
+{
+    QEventLoop loop;
+    const QMetaObject::Connection swapped
+        = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&loop] { loop.quit(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    QElapsedTimer clock;
+    clock.start();
+    change();
+    lastChangeMs = double(clock.nsecsElapsed()) / 1e6;
+    guard.start(3000);
+    const int result = loop.exec();
+    QObject::disconnect(swapped);
+    return result == 0 ? double(clock.nsecsElapsed()) / 1e6 : -1;
+}
+
+void drain(int ms = 40)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(10, atoi(argv[1])) : 60;
+
+    StudioWorld s;
+    s.w.driver.uninstall();
+    for (int a = 0; a < 200; ++a) {
+        QStringList titles;
+        for (int i = 0; i < 5; ++i)
+            titles.append(QStringLiteral("Document %1 of project %2").arg(i + 1).arg(a));
+        s.w.h.addApp(QStringLiteral("App%1").arg(a), titles, 40 + a % 400);
+    }
+    TabStudioViewModel &vm = s.w.start();
+    std::printf("windows %lld\n", qlonglong(vm.shared().windows().size()));
+    const double closedMemory = residentMegabytes();
+
+    int failures = 0;
+    const auto sample = [&failures](std::vector<double> &into, double ms) {
+        if (ms < 0)
+            ++failures;
+        else
+            into.push_back(ms);
+    };
+
+    std::vector<double> cold, warm, tabs, typing, typingModel;
+    s.window = std::make_unique<StudioWindow>(s.w.engine);
+    sample(cold, timeToFrame(*s.window, [&] {
+        s.window->attach(vm);
+        s.window->open();
+    }));
+    drain(300);
+    const double openMemory = residentMegabytes();
+    for (int i = 0; i < rounds; ++i) {
+        s.window->hide();
+        drain();
+        sample(warm, timeToFrame(*s.window, [&] { s.window->open(); }));
+        drain();
+    }
+    const TabStudioTab order[] = { TabStudioTab::switcherAndDock, TabStudioTab::settings, TabStudioTab::explorer };
+    for (int i = 0; i < rounds; ++i) {
+        for (TabStudioTab tab : order) {
+            sample(tabs, timeToFrame(*s.window, [&] { vm.setSelectedTab(tab); }));
+            drain();
+        }
+    }
+    const QString query = QStringLiteral("document 3 of project 1");
+    for (int round = 0; round < std::max(1, rounds / 6); ++round) {
+        for (int n = 1; n <= query.size(); ++n) {
+            sample(typing, timeToFrame(*s.window, [&] { vm.explorer().setExplorerSearchQuery(query.left(n)); }));
+            typingModel.push_back(lastChangeMs);
+            drain(20);
+        }
+        vm.explorer().setExplorerSearchQuery(QString());
+        drain(100);
+    }
+    report("studio open → first frame, cold", cold);
+    report("studio open → first frame, warm", warm);
+    report("tab switch → frame", tabs);
+    report("explorer keystroke → frame (1,000 windows)", typing);
+    report("  of which filtering and list updates", typingModel);
+    s.window->hide();
+    drain(300);
+    std::printf("resident memory: before the window %.1f MB, open %.1f MB, closed again %.1f MB\n", closedMemory,
+        openMemory, residentMegabytes());
+    if (failures)
+        std::printf("%d changes produced no frame within 3 s\n", failures);
+    return failures ? 1 : 0;
+}
