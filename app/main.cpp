@@ -11,6 +11,7 @@
 #include "app/shell/MenuBarPopover.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/TrayItem.h"
+#include "app/studio/StudioWindow.h"
 #include "app/viewmodel/StudioShared.h"
 #include "app/viewmodel/TabStudioDependencies.h"
 #include "app/viewmodel/TabStudioViewModel.h"
@@ -18,6 +19,7 @@
 #include "core/async/QtScheduler.h"
 #include "core/async/SerialExecutor.h"
 #include "core/async/ThreadPoolExecutor.h"
+#include "kit/feedback/QuorFeedbackService.h"
 #include "kit/logging/QuorAppLogger.h"
 #include "kit/logging/QuorAppVersion.h"
 #include "platform/DesktopPlatform.h"
@@ -26,6 +28,7 @@
 #include <QProcessEnvironment>
 #include <QQmlEngine>
 #include <QSysInfo>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <csignal>
 #include <cstdio>
@@ -82,6 +85,8 @@ int main(int argc, char **argv)
 
     QQmlEngine engine;
     StudioPanels panels(engine, desktop->displays());
+    // Made before the view model, which knows it as the studio-window presence.
+    StudioWindow studioWindow(engine);
     auto viewModel = std::make_unique<TabStudioViewModel>(TabStudioDependencies {
         .platform = *desktop,
         .scheduler = scheduler,
@@ -94,15 +99,22 @@ int main(int argc, char **argv)
         = [&panels](const SwitcherOverlayParts &parts) { return panels.makeSwitcherOverlay(parts); },
         .makeDockPreviewOverlay
         = [&panels](const DockPreviewOverlayParts &parts) { return panels.makeDockPreviewOverlay(parts); },
+        .studioWindows = &studioWindow,
     });
+    studioWindow.attach(*viewModel);
 
-    // The studio window arrives with its views; until then opening it says so in the log.
-    const std::function<void()> openStudio = [logger] {
-        logger->info(QStringLiteral("The studio window is not part of this build"), QStringLiteral("lifecycle"));
-    };
+    // Opens the studio window, or brings it forward (the tray, a second start, the reopen notice).
+    const std::function<void()> openStudio = [&studioWindow] { studioWindow.open(); };
     viewModel->bindStudioWindowOpener(openStudio);
     QObject::connect(instance.get(), &SingleInstance::reopenRequested, &application, openStudio);
     const std::function<void()> quit = [] { QCoreApplication::quit(); };
+    QObject::connect(&studioWindow, &StudioWindow::feedbackClicked, &application, [viewModel = viewModel.get()] {
+        QuorFeedbackService::openInBrowser({ .appName = QStringLiteral("Swivra"),
+            .version = QuorAppVersion::current(),
+            .kind = QuorFeedbackKind::feature,
+            .language = viewModel->shared().language(),
+            .baseURL = std::nullopt });
+    });
 
     MenuBarActions menuBarActions(*viewModel, openStudio, quit);
     MenuBarPopover popover(*viewModel, menuBarActions, engine);
@@ -119,11 +131,15 @@ int main(int argc, char **argv)
         }
     }
 
+    // The studio window comes forward shortly after launch, as on every start.
+    QTimer::singleShot(100, &studioWindow, [&studioWindow] { studioWindow.open(); });
+
     const int status = QApplication::exec();
     tour.reset();
     // What must be kept is written before anything goes; the view model then lets its panels go
     // while the engine they live on still exists.
     viewModel->shared().flushMRUSaveIfNeeded();
+    studioWindow.detach();
     viewModel.reset();
     return status;
 }
