@@ -2,13 +2,14 @@
 # make test  — install what is missing, build the sanitizer configuration, run every test
 # make bench — build and run the benchmarks (optimised build)
 # make fuzz  — build the libFuzzer targets with clang (run one: build/fuzz/fuzz/NAME_fuzzer)
+# make package — a Debian package of the application (build/package/*.deb)
 # make format-check — fail when clang-format would change a file (CI runs it)
 # make stress — build and run the stress cases of stress/ (long; not part of make test)
 
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps test build-test build-app run bench fuzz stress format format-check clean
+.PHONY: deps test build-test build-app run package bench fuzz stress format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,6 +25,12 @@ test: build-test
 build-app: deps
 	cmake -S . -B build/app $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWIVRA_BUILD_TESTS=OFF
 	cmake --build build/app -j $(JOBS) --target swivra swivra_x11_test_client
+
+# A Debian package of the application (build/package/swivra_<version>_<arch>.deb).
+package: deps
+	cmake -S . -B build/package $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWIVRA_BUILD_TESTS=OFF
+	cmake --build build/package -j $(JOBS) --target swivra
+	cd build/package && cpack -G DEB
 
 run: build-app
 	@bash scripts/run.sh

@@ -20,11 +20,14 @@
 #include "core/async/SerialExecutor.h"
 #include "core/async/ThreadPoolExecutor.h"
 #include "kit/feedback/QuorFeedbackService.h"
+#include "kit/foundation/QuorBundle.h"
+#include "kit/localization/QuorLocalizationLocations.h"
 #include "kit/logging/QuorAppLogger.h"
 #include "kit/logging/QuorAppVersion.h"
 #include "platform/DesktopPlatform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QQmlEngine>
 #include <QSysInfo>
@@ -47,6 +50,18 @@ void quitOnSignals()
     std::signal(SIGTERM, handler);
 }
 
+// Where this program finds what an installation puts on disk.
+int selfCheck()
+{
+    const std::optional<QString> releaseLog
+        = QuorBundle::main().pathForResource(QStringLiteral("release-log"), QStringLiteral("jsonl"));
+    const QString packs = QuorLocalizationLocations::platform().resourceDirectory;
+    std::printf("release log: %s\n", releaseLog ? qPrintable(*releaseLog) : "(none)");
+    std::printf("translation packs: %s%s\n", qPrintable(packs), QDir(packs).exists() ? "" : " (missing)");
+    const bool onDisk = releaseLog && !releaseLog->startsWith(QLatin1Char(':'));
+    return onDisk && QDir(packs).exists() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,6 +71,10 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Calderra"));
     // The panels and the studio window come and go; the application lives until it is told to quit.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // SWIVRA_SELF_CHECK=1: say where the resources on disk are found, and end (0: all found).
+    if (qEnvironmentVariable("SWIVRA_SELF_CHECK") == QLatin1String("1"))
+        return selfCheck();
 
     const std::unique_ptr<SingleInstance> instance = SingleInstance::claim(SingleInstance::defaultSocketPath());
     if (!instance) {

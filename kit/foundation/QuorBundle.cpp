@@ -1,5 +1,7 @@
 #include "kit/foundation/QuorBundle.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 // The resources compiled into the kit library; a static library needs them registered by hand,
@@ -11,9 +13,10 @@ static void initBundleResources()
 
 namespace swivra {
 
-QuorBundle::QuorBundle(QVariantMap info, QString resourceDirectory)
+QuorBundle::QuorBundle(QVariantMap info, QString resourceDirectory, QString installedDirectory)
     : info(std::move(info))
     , resources(std::move(resourceDirectory))
+    , installed(std::move(installedDirectory))
 { }
 
 const QuorBundle &QuorBundle::main()
@@ -28,7 +31,11 @@ const QuorBundle &QuorBundle::main()
                 { QStringLiteral("CFBundleName"), QStringLiteral("Swivra") },
                 { QStringLiteral("CFBundleIdentifier"), QStringLiteral(SWIVRA_BUNDLE_IDENTIFIER) },
             },
-            QStringLiteral(":/bundle"));
+            QStringLiteral(":/bundle"),
+            // Known once the application object exists (an installation's share folder).
+            QCoreApplication::instance()
+                ? QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/swivra"))
+                : QString());
     }();
     return bundle;
 }
@@ -54,13 +61,17 @@ std::optional<QString> QuorBundle::trimmedString(const QString &key) const
 
 std::optional<QString> QuorBundle::pathForResource(const QString &name, const QString &extension) const
 {
-    if (resources.isEmpty() || name.isEmpty())
+    if (name.isEmpty())
         return std::nullopt;
     const QString fileName = extension.isEmpty() ? name : name % u'.' % extension;
-    const QString path = resources % u'/' % fileName;
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    return path;
+    for (const QString &folder : { installed, resources }) {
+        if (folder.isEmpty())
+            continue;
+        const QString path = folder % u'/' % fileName;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return std::nullopt;
 }
 
 } // namespace swivra

@@ -14,10 +14,12 @@ class QuorBundle
 {
 public:
     // `resourceDirectory` is a local folder or a Qt resource folder (":/…"); empty: no resources.
-    explicit QuorBundle(QVariantMap info = {}, QString resourceDirectory = {});
+    // `installedDirectory`, when given, is looked in first: the copies an installation put on disk.
+    explicit QuorBundle(QVariantMap info = {}, QString resourceDirectory = {}, QString installedDirectory = {});
 
-    // The running application: its values come from the build, its resources from the
-    // compiled-in resource folder ":/bundle".
+    // The running application: its values come from the build, its resources from the installed
+    // folder <program folder>/../share/swivra when the file is there, else from the compiled-in
+    // resource folder ":/bundle".
     static const QuorBundle &main();
 
     // Absent when the key is not in the dictionary.
@@ -30,10 +32,12 @@ public:
 
     const QVariantMap &infoDictionary() const { return info; }
     const QString &resourceDirectory() const { return resources; }
+    const QString &installedDirectory() const { return installed; }
 
 private:
     QVariantMap info;
     QString resources;
+    QString installed;
 };
 
 } // namespace swivra

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace swivra;
@@ -77,6 +78,19 @@ TEST(QuorBundle, FindsOnlyResourcesThatExist)
     EXPECT_TRUE(main.pathForResource("release-log", "jsonl").has_value());
     EXPECT_EQ(main.pathForResource("release-log", "json"), std::nullopt);
     EXPECT_EQ(QuorBundle({}, {}).pathForResource("release-log", "jsonl"), std::nullopt);
+}
+
+// An installation's copy on disk wins over the compiled-in one; without it the compiled-in one serves.
+TEST(QuorBundle, InstalledResourcesComeFirst)
+{
+    QTemporaryDir installed;
+    QFile copy(installed.filePath(QStringLiteral("release-log.jsonl")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.close();
+    const QuorBundle withCopy({}, QStringLiteral(":/bundle"), installed.path());
+    EXPECT_EQ(withCopy.pathForResource("release-log", "jsonl"), copy.fileName());
+    const QuorBundle withoutCopy({}, QStringLiteral(":/bundle"), installed.filePath(QStringLiteral("missing")));
+    EXPECT_EQ(withoutCopy.pathForResource("release-log", "jsonl"), QStringLiteral(":/bundle/release-log.jsonl"));
 }
 
 } // namespace
