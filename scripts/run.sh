@@ -42,7 +42,8 @@ fi
 
 if [ "${SWIVRA_PLATFORM:-}" = "sim" ]; then
   if [ -z "${DISPLAY:-}" ]; then
-    exec "$root/testing/with-xvfb.sh" env QT_QUICK_BACKEND= SWIVRA_SIM_DEMO="${SWIVRA_SIM_DEMO:-$run_dir}" "$binary"
+    echo "run: simulated desktop on a virtual display; a tour holds Option-Tab every few seconds (pictures: ${SWIVRA_SIM_DEMO:-$run_dir})"
+    exec "$root/testing/with-xvfb.sh" env SWIVRA_SIM_DEMO="${SWIVRA_SIM_DEMO:-$run_dir}" "$binary"
   fi
   export SWIVRA_SIM_DEMO="${SWIVRA_SIM_DEMO:-$run_dir}"
   echo "run: simulated desktop; a tour holds Option-Tab every few seconds (pictures: $SWIVRA_SIM_DEMO)"
