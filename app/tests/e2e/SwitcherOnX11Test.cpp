@@ -1,24 +1,12 @@
 // The switcher on a real X11 desktop: XTest key presses go through the X server, the backend's
 // grabs and the view model, and the window manager does what the switcher asks.
 #include "app/overlays/AltTabOverlayController.h"
+#include "app/tests/e2e/X11TestDesktop.h"
 #include "app/viewmodel/StudioSwitcher.h"
 #include "app/viewmodel/TabStudioViewModel.h"
 #include "app/viewmodel/TabWindowListModel.h"
-#include "backends/x11/X11Desktop.h"
-#include "backends/x11/X11Session.h"
-#include "core/async/QtScheduler.h"
-#include "core/async/SerialExecutor.h"
-#include "core/async/ThreadPoolExecutor.h"
-#include "kit/foundation/MemoryUserDefaults.h"
-#include "kit/localization/QuorLanguage.h"
-#include "kit/logging/QuorAppLogger.h"
-#include "testing/EventLoopWait.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <xcb/xtest.h>
 
 using namespace swivra;
 
@@ -34,34 +22,18 @@ public:
     bool shown = false;
 };
 
-class SwitcherOnX11 : public ::testing::Test
+class SwitcherOnX11 : public ::testing::Test, protected swivra::testing::X11TestDesktop
 {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
-        QuorLanguage::setCurrent(QuorLanguage::en);
-        X11Desktop::Options options;
-        options.userDefaults = std::make_shared<MemoryUserDefaults>();
-        options.dataDirectories = { folder.path() };
-        desktop = X11Desktop::connect(scheduler, options);
-        ASSERT_TRUE(desktop);
-        input = xcb_connect(nullptr, nullptr);
+        ASSERT_TRUE(connect());
         for (const char *name : { "Alpha", "Beta", "Gamma" })
             windows.append(launch(QString::fromLatin1(name)));
         ASSERT_TRUE(settle([&] { return active() == windows.last(); }));
     }
 
-    void TearDown() override
-    {
-        model.reset();
-        for (auto &process : processes) {
-            process->kill();
-            process->waitForFinished(2000);
-        }
-        desktop.reset();
-        xcb_disconnect(input);
-    }
+    void TearDown() override { model.reset(); }
 
     TabStudioViewModel &start()
     {
@@ -72,8 +44,7 @@ protected:
             .thumbnailExecutor = thumbnailExecutor,
             .utilityExecutor = utilityExecutor,
             .configStore = TabConfigStore(folder.path()),
-            .logger = std::make_shared<QuorAppLogger>(QuorAppLogger::Options {
-                .appName = QStringLiteral("Swivra"), .directory = folder.filePath(QStringLiteral("logs")) }),
+            .logger = logger(),
             .makeSwitcherOverlay = [](const SwitcherOverlayParts &) { return std::make_unique<NoPanel>(); },
             .makeDockPreviewOverlay = {},
         };
@@ -81,40 +52,6 @@ protected:
         return *model;
     }
 
-    xcb_window_t launch(const QString &name)
-    {
-        auto process = std::make_unique<QProcess>();
-        process->start(
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../backends/x11/swivra_x11_test_client"),
-            { QStringLiteral("--title"), name, QStringLiteral("--class"), name });
-        EXPECT_TRUE(process->waitForStarted(5000));
-        QByteArray line;
-        waitUntil([&] {
-            process->waitForReadyRead(50);
-            line += process->readAll();
-            return line.contains('\n');
-        });
-        const xcb_window_t window = line.trimmed().split(' ').value(1).toUInt();
-        processes.push_back(std::move(process));
-        settle([&] { return desktop->session().state()->record(window) != nullptr; });
-        return window;
-    }
-
-    bool settle(const std::function<bool()> &condition, std::chrono::milliseconds cap = std::chrono::seconds(20))
-    {
-        return waitUntil(
-            [&] {
-                desktop->session().sync();
-                return condition();
-            },
-            cap);
-    }
-    xcb_window_t active() const { return desktop->session().state()->activeWindow; }
-    void key(uint8_t code, bool press)
-    {
-        xcb_test_fake_input(input, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        std::free(xcb_get_input_focus_reply(input, xcb_get_input_focus(input), nullptr));
-    }
     QStringList switcherTitles() const
     {
         QStringList titles;
@@ -123,17 +60,7 @@ protected:
         return titles;
     }
 
-    static constexpr uint8_t alt = 64, tab = 23, mKey = 58;
-
-    QTemporaryDir folder;
-    QtScheduler scheduler;
-    ThreadPoolExecutor accessibilityExecutor { scheduler, 8 };
-    SerialExecutor thumbnailExecutor { scheduler };
-    SerialExecutor utilityExecutor { scheduler };
-    std::shared_ptr<X11Desktop> desktop;
     std::unique_ptr<TabStudioViewModel> model;
-    xcb_connection_t *input = nullptr;
-    std::vector<std::unique_ptr<QProcess>> processes;
     QList<xcb_window_t> windows;
 };
 

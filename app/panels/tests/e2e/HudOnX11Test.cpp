@@ -5,29 +5,18 @@
 #include "app/panels/QuickAltTabOverlayController.h"
 #include "app/panels/QuickDockPreviewController.h"
 #include "app/panels/StudioPanels.h"
+#include "app/tests/e2e/X11TestDesktop.h"
 #include "app/viewmodel/StudioSwitcher.h"
 #include "app/viewmodel/TabStudioViewModel.h"
-#include "backends/x11/X11Desktop.h"
-#include "backends/x11/X11Session.h"
-#include "core/async/QtScheduler.h"
-#include "core/async/SerialExecutor.h"
-#include "core/async/ThreadPoolExecutor.h"
-#include "kit/foundation/MemoryUserDefaults.h"
-#include "kit/localization/QuorLanguage.h"
-#include "kit/logging/QuorAppLogger.h"
-#include "testing/EventLoopWait.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QQmlEngine>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <xcb/xtest.h>
 
 Q_IMPORT_QML_PLUGIN(SwivraPlugin)
 
@@ -35,19 +24,12 @@ using namespace swivra;
 
 namespace {
 
-class HudOnX11 : public ::testing::Test
+class HudOnX11 : public ::testing::Test, protected swivra::testing::X11TestDesktop
 {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
-        QuorLanguage::setCurrent(QuorLanguage::en);
-        X11Desktop::Options options;
-        options.userDefaults = std::make_shared<MemoryUserDefaults>();
-        options.dataDirectories = { folder.path() };
-        desktop = X11Desktop::connect(scheduler, options);
-        ASSERT_TRUE(desktop);
-        input = xcb_connect(nullptr, nullptr);
+        ASSERT_TRUE(connect());
         // For measuring by hand: SWIVRA_E2E_EXTRA_WINDOWS more windows behind the three.
         if (const int extra = qEnvironmentVariableIntValue("SWIVRA_E2E_EXTRA_WINDOWS"); extra > 0) {
             launch(QStringLiteral("Filler"), { QStringLiteral("--windows"), QString::number(extra) });
@@ -65,8 +47,7 @@ protected:
             .thumbnailExecutor = thumbnailExecutor,
             .utilityExecutor = utilityExecutor,
             .configStore = TabConfigStore(folder.path()),
-            .logger = std::make_shared<QuorAppLogger>(QuorAppLogger::Options {
-                .appName = QStringLiteral("Swivra"), .directory = folder.filePath(QStringLiteral("logs")) }),
+            .logger = logger(),
             .makeSwitcherOverlay
             = [this](const SwitcherOverlayParts &parts) { return panels->makeSwitcherOverlay(parts); },
             .makeDockPreviewOverlay
@@ -80,71 +61,13 @@ protected:
     {
         model.reset();
         panels.reset();
-        for (auto &process : processes) {
-            process->kill();
-            process->waitForFinished(2000);
-        }
-        desktop.reset();
-        if (input)
-            xcb_disconnect(input);
     }
 
     QuickAltTabOverlayController &hud() { return *panels->switcherOverlay(); }
 
-    xcb_window_t launch(const QString &name, const QStringList &more = {})
-    {
-        auto process = std::make_unique<QProcess>();
-        process->start(
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../backends/x11/swivra_x11_test_client"),
-            QStringList { QStringLiteral("--title"), name, QStringLiteral("--class"), name } + more);
-        EXPECT_TRUE(process->waitForStarted(5000));
-        QByteArray line;
-        waitUntil([&] {
-            process->waitForReadyRead(50);
-            line += process->readAll();
-            return line.contains('\n');
-        });
-        const xcb_window_t window = line.trimmed().split(' ').value(1).toUInt();
-        processes.push_back(std::move(process));
-        settle([&] { return desktop->session().state()->record(window) != nullptr; });
-        return window;
-    }
-
-    bool settle(const std::function<bool()> &condition)
-    {
-        return waitUntil([&] {
-            desktop->session().sync();
-            return condition();
-        });
-    }
-    xcb_window_t active() const { return desktop->session().state()->activeWindow; }
-    // The window that has the X input focus now.
-    xcb_window_t focused() const
-    {
-        xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(input, xcb_get_input_focus(input), nullptr);
-        const xcb_window_t window = reply ? reply->focus : XCB_WINDOW_NONE;
-        std::free(reply);
-        return window;
-    }
-    void key(uint8_t code, bool press)
-    {
-        xcb_test_fake_input(input, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        std::free(xcb_get_input_focus_reply(input, xcb_get_input_focus(input), nullptr));
-    }
-
-    static constexpr uint8_t alt = 64, tab = 23;
-
-    QTemporaryDir folder;
-    QtScheduler scheduler;
-    ThreadPoolExecutor accessibilityExecutor { scheduler, 8 };
-    SerialExecutor thumbnailExecutor { scheduler };
-    SerialExecutor utilityExecutor { scheduler };
     QQmlEngine engine;
-    std::shared_ptr<X11Desktop> desktop;
     std::unique_ptr<StudioPanels> panels;
     std::unique_ptr<TabStudioViewModel> model;
-    xcb_connection_t *input = nullptr;
-    std::vector<std::unique_ptr<QProcess>> processes;
     QList<xcb_window_t> windows;
 };
 
