@@ -10,6 +10,7 @@
 
 #include "app/panels/tests/PanelWorld.h"
 #include "app/viewmodel/StudioShared.h"
+#include "bench/FrameStats.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -34,20 +35,12 @@ struct Phases
     std::vector<double> total, model, polish, sync, render, swap;
 };
 
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[at];
-}
-
 void report(const char *name, const Phases &phases)
 {
     const auto line = [](const char *label, const std::vector<double> &v) {
-        std::printf("  %-8s median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", label, percentile(v, 0.5),
-            percentile(v, 0.95), percentile(v, 0.99), percentile(v, 1.0));
+        std::printf("  %-8s median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", label,
+            bench::percentile(v, 0.5), bench::percentile(v, 0.95), bench::percentile(v, 0.99),
+            bench::percentile(v, 1.0));
     };
     std::printf("%s (%zu samples)\n", name, phases.total.size());
     line("total", phases.total);
@@ -56,18 +49,6 @@ void report(const char *name, const Phases &phases)
     line("sync", phases.sync);
     line("render", phases.render);
     line("swap", phases.swap);
-}
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
 }
 
 // Times one change of the model to the frame that shows it: `change` runs, then the event loop
@@ -126,15 +107,6 @@ private:
     Marks marks;
 };
 
-// Lets everything settle between samples (the fade runs 110 ms).
-void drain(int ms = 40)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -180,10 +152,10 @@ int main(int argc, char **argv)
         w.h.model->services().updateConfig([&](SwivraConfig &config) { config.appearanceStyle = style; });
         Phases perLayout;
         for (int i = 0; i < sessions; ++i) {
-            drain();
+            bench::drainEvents(40);
             if (!frames.measure([&] { switcher.openSwitcher(true, 1); }, perLayout))
                 ++failures;
-            drain(160);
+            bench::drainEvents(160);
             switcher.cancelSwitcher();
         }
         report(qPrintable(QStringLiteral("open → first frame, %1").arg(QLatin1String(label))), perLayout);
@@ -204,20 +176,20 @@ int main(int argc, char **argv)
         [](SwivraConfig &config) { config.appearanceStyle = SwitcherAppearanceStyle::thumbnailGrid; });
     const QString query = QStringLiteral("editor wind");
     for (int round = 0; round < std::max(1, sessions / 10); ++round) {
-        drain();
+        bench::drainEvents(40);
         switcher.openSwitcher(false, 0);
-        drain(160);
+        bench::drainEvents(160);
         for (int n = 1; n <= query.size(); ++n) {
             if (!frames.measure([&] { switcher.setSwitcherSearchQuery(query.left(n)); }, typing))
                 ++failures;
-            drain();
+            bench::drainEvents(40);
         }
         switcher.cancelSwitcher();
     }
     report("keystroke → re-filtered frame (grid)", typing);
 
     std::printf("resident memory with the HUD shown and %lld thumbnails: %.1f MB\n",
-        qlonglong(w.h.model->shared().thumbnails().size()), double(residentKilobytes()) / 1024.0);
+        qlonglong(w.h.model->shared().thumbnails().size()), double(bench::residentKilobytes()) / 1024.0);
     if (failures)
         std::printf("%d changes produced no frame within 2 s\n", failures);
     return failures ? 1 : 0;

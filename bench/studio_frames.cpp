@@ -9,6 +9,7 @@
 #include "app/studio/tests/StudioWorld.h"
 #include "app/viewmodel/StudioExplorer.h"
 #include "app/viewmodel/StudioShared.h"
+#include "bench/FrameStats.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -28,31 +29,10 @@ using namespace swivra::testing;
 
 namespace {
 
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[at];
-}
-
 void report(const char *name, const std::vector<double> &v)
 {
     std::printf("%-40s (%3zu) median %7.2f ms  p95 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", name, v.size(),
-        percentile(v, 0.5), percentile(v, 0.95), percentile(v, 0.99), percentile(v, 1.0));
-}
-
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
+        bench::percentile(v, 0.5), bench::percentile(v, 0.95), bench::percentile(v, 0.99), bench::percentile(v, 1.0));
 }
 
 // How long the last change itself took, before any frame work.
@@ -78,14 +58,6 @@ double timeToFrame(QQuickWindow &window, const std::function<void()> &change)
     return result == 0 ? double(clock.nsecsElapsed()) / 1e6 : -1;
 }
 
-void drain(int ms = 40)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -103,7 +75,7 @@ int main(int argc, char **argv)
     }
     TabStudioViewModel &vm = s.w.start();
     std::printf("windows %lld\n", qlonglong(vm.shared().windows().size()));
-    const double closedMemory = residentMegabytes();
+    const double closedMemory = bench::residentMegabytes();
 
     int failures = 0;
     const auto sample = [&failures](std::vector<double> &into, double ms) {
@@ -119,19 +91,19 @@ int main(int argc, char **argv)
         s.window->attach(vm);
         s.window->open();
     }));
-    drain(300);
-    const double openMemory = residentMegabytes();
+    bench::drainEvents(300);
+    const double openMemory = bench::residentMegabytes();
     for (int i = 0; i < rounds; ++i) {
         s.window->hide();
-        drain();
+        bench::drainEvents(40);
         sample(warm, timeToFrame(*s.window, [&] { s.window->open(); }));
-        drain();
+        bench::drainEvents(40);
     }
     const TabStudioTab order[] = { TabStudioTab::switcherAndDock, TabStudioTab::settings, TabStudioTab::explorer };
     for (int i = 0; i < rounds; ++i) {
         for (TabStudioTab tab : order) {
             sample(tabs, timeToFrame(*s.window, [&] { vm.setSelectedTab(tab); }));
-            drain();
+            bench::drainEvents(40);
         }
     }
     const QString query = QStringLiteral("document 3 of project 1");
@@ -139,10 +111,10 @@ int main(int argc, char **argv)
         for (int n = 1; n <= query.size(); ++n) {
             sample(typing, timeToFrame(*s.window, [&] { vm.explorer().setExplorerSearchQuery(query.left(n)); }));
             typingModel.push_back(lastChangeMs);
-            drain(20);
+            bench::drainEvents(20);
         }
         vm.explorer().setExplorerSearchQuery(QString());
-        drain(100);
+        bench::drainEvents(100);
     }
     report("studio open → first frame, cold", cold);
     report("studio open → first frame, warm", warm);
@@ -150,9 +122,9 @@ int main(int argc, char **argv)
     report("explorer keystroke → frame (1,000 windows)", typing);
     report("  of which filtering and list updates", typingModel);
     s.window->hide();
-    drain(300);
+    bench::drainEvents(300);
     std::printf("resident memory: before the window %.1f MB, open %.1f MB, closed again %.1f MB\n", closedMemory,
-        openMemory, residentMegabytes());
+        openMemory, bench::residentMegabytes());
     if (failures)
         std::printf("%d changes produced no frame within 3 s\n", failures);
     return failures ? 1 : 0;
