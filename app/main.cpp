@@ -150,8 +150,10 @@ int main(int argc, char **argv)
         }
     }
 
-    // The studio window comes forward shortly after launch, as on every start.
-    QTimer::singleShot(100, &studioWindow, [&studioWindow] { studioWindow.open(); });
+    // The studio window comes forward shortly after launch, unless SWIVRA_START_HIDDEN=1 asks to
+    // start in the tray (a login item, a measurement of the idle application).
+    if (qEnvironmentVariable("SWIVRA_START_HIDDEN") != QLatin1String("1"))
+        QTimer::singleShot(100, &studioWindow, [&studioWindow] { studioWindow.open(); });
 
     const int status = QApplication::exec();
     tour.reset();

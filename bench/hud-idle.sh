@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The running application's resident memory with the HUD shown once and 50 windows with
 # thumbnails, then the CPU time it uses over 10 s while the HUD is hidden and nothing changes.
+# START_HIDDEN=0 measures with the studio window open (its 4-second refresh then runs).
 #   bash bench/hud-idle.sh [path to the swivra program]   (default: build/bench/app/swivra)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,7 +32,7 @@ cat >"$work/measure.sh" <<'INNER'
 set -euo pipefail
 binary=$1; scenario=$2
 SWIVRA_PLATFORM=sim SWIVRA_SIM_SCENARIO="$scenario" SWIVRA_SIM_DEMO=- SWIVRA_SIM_DEMO_PERIOD=0 \
-  XDG_CONFIG_HOME="$(dirname "$scenario")/config" "$binary" >/dev/null 2>&1 &
+  SWIVRA_START_HIDDEN="${START_HIDDEN:-1}" XDG_CONFIG_HOME="$(dirname "$scenario")/config" "$binary" >/dev/null 2>&1 &
 pid=$!
 # The tour opens the HUD once and shows the Dock strip; then everything rests.
 sleep 8

@@ -34,13 +34,20 @@ void StudioWindow::detach()
     hide();
     setSource(QUrl());
     viewActions.reset();
+    attachedModel = nullptr;
 }
 
 void StudioWindow::attach(TabStudioViewModel &model)
 {
     QUOR_ASSERT_MAIN_THREAD();
-    if (viewActions)
+    attachedModel = &model;
+}
+
+void StudioWindow::build()
+{
+    if (viewActions || !attachedModel)
         return;
+    TabStudioViewModel &model = *attachedModel;
     viewActions = std::make_unique<StudioViewActions>(model);
     setInitialProperties({ { QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(&model) },
         { QStringLiteral("actions"), QVariant::fromValue<QObject *>(viewActions.get()) } });
@@ -59,6 +66,9 @@ void StudioWindow::attach(TabStudioViewModel &model)
 void StudioWindow::open()
 {
     QUOR_ASSERT_MAIN_THREAD();
+    // The view is built the first time the window opens: an application started in the tray
+    // carries no studio scene until it is asked for.
+    build();
     if (windowStates() & Qt::WindowMinimized)
         setWindowStates(windowStates() & ~Qt::WindowMinimized);
     show();

@@ -31,7 +31,7 @@ public:
     explicit StudioWindow(QQmlEngine &engine);
     ~StudioWindow() override;
 
-    // Builds the view over `model`; nothing while a view is built.
+    // The view model the view is built over, on the first open().
     void attach(TabStudioViewModel &model);
     // Drops the view and what it calls, so that the view model can go before this window (which
     // it knows as its studio-window presence). The window stays, empty and hidden.
@@ -40,7 +40,7 @@ public:
     void open();
     bool isStudioWindowOpen() const override;
 
-    // The root view (null before attach()) and what its controls call.
+    // The root view (null until the first open()) and what its controls call.
     QQuickItem *view() const;
     StudioViewActions *actions() const { return viewActions.get(); }
 
@@ -50,6 +50,9 @@ Q_SIGNALS:
     void feedbackClicked();
 
 private:
+    void build();
+
+    TabStudioViewModel *attachedModel = nullptr;
     std::unique_ptr<StudioViewActions> viewActions;
 };
 

@@ -142,7 +142,7 @@ public:
 
 private:
     QMutex lock;
-    QCache<QString, QImage> images { 4 * 1024 }; // kilobytes
+    QCache<QString, QImage> images { 2 * 1024 }; // kilobytes
 };
 
 ShadowCache &pictureShadows()
@@ -157,7 +157,7 @@ ShadowCache &pictureShadows()
 QImage roundedShadowSlices(int extent, int radius, qreal blur, const QColor &color, int corner)
 {
     static QMutex lock;
-    static QCache<QString, QImage> cache(4 * 1024); // kilobytes
+    static QCache<QString, QImage> cache(2 * 1024); // kilobytes
     const QString key = QStringLiteral("%1/%2/%3/%4").arg(extent).arg(radius).arg(blur).arg(color.rgba());
     {
         const QMutexLocker locked(&lock);

@@ -20,7 +20,8 @@ namespace {
 QImage scaledOnce(const QImage &image, QSize pixels)
 {
     static QMutex lock;
-    static QCache<QString, QImage> cache(16 * 1024); // kilobytes
+    // About fifty cards of a usual session at their size.
+    static QCache<QString, QImage> cache(6 * 1024); // kilobytes
     const QString key = QString::number(image.cacheKey()) + QLatin1Char('@') + QString::number(pixels.width())
         + QLatin1Char('x') + QString::number(pixels.height());
     {
