@@ -369,7 +369,8 @@ Rectangle {
                                 width: Math.max(40, entry.width - entryTime.width - entryLevel.width - entryCategory.width - 3 * entry.spacing)
                                 text: entry.modelData.message
                                 textFormat: Text.PlainText
-                                wrapMode: Text.WrapAnywhere
+                                // Words wrap whole; a word longer than the line breaks anywhere.
+                                wrapMode: Text.Wrap
                                 maximumLineCount: 6
                                 elide: Text.ElideRight
                                 color: Theme.textPrimary
@@ -417,11 +418,13 @@ Rectangle {
             anchors.centerIn: parent
             spacing: 6
             Text {
+                anchors.baseline: chipValue.baseline
                 text: parent.parent.title
                 color: Theme.textMuted
                 font.pointSize: Theme.pt(10.5)
             }
             Text {
+                id: chipValue
                 text: parent.parent.value
                 color: Theme.textPrimary
                 font.pointSize: Theme.pt(11.5)
