@@ -377,6 +377,40 @@ Item {
         }
     }
 
+    // ---- The version-and-logs sheet, over a dimmed window ----
+    Loader {
+        id: versionLogsSheet
+        objectName: "versionLogsSheet"
+        anchors.fill: parent
+        active: root.viewModel ? root.viewModel.isVersionLogsSheetPresented : false
+        sourceComponent: Item {
+            Rectangle {
+                objectName: "versionLogsDimming"
+                anchors.fill: parent
+                color: Theme.black(0.45)
+                // Clicks beside the sheet do not reach the window below.
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.AllButtons
+                    hoverEnabled: true
+                    onWheel: wheel => wheel.accepted = true
+                }
+            }
+            QuorVersionAndLogsView {
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width - 24)
+                height: Math.min(implicitHeight, parent.height - 24)
+                appName: "Swivra"
+                language: root.language
+                accent: root.accent
+                onCloseRequested: {
+                    if (root.viewModel)
+                        root.viewModel.isVersionLogsSheetPresented = false;
+                }
+            }
+        }
+    }
+
     StudioResizeEdges {
         objectName: "resizeEdges"
         anchors.fill: parent

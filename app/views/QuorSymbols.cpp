@@ -11,8 +11,10 @@ const QStringList &QuorSymbols::names()
         QStringLiteral("arrow.up.left.and.arrow.down.right"),
         QStringLiteral("bubble.left.and.bubble.right.fill"),
         QStringLiteral("camera.viewfinder"),
+        QStringLiteral("clock"),
         QStringLiteral("checkmark.circle.fill"),
         QStringLiteral("display"),
+        QStringLiteral("doc.text"),
         QStringLiteral("dock.rectangle"),
         QStringLiteral("exclamationmark.triangle.fill"),
         QStringLiteral("eye.slash"),
@@ -29,6 +31,7 @@ const QStringList &QuorSymbols::names()
         QStringLiteral("rectangle.stack.fill"),
         QStringLiteral("sparkles"),
         QStringLiteral("square.grid.2x2"),
+        QStringLiteral("tag"),
         QStringLiteral("xmark"),
         QStringLiteral("xmark.circle.fill"),
     };

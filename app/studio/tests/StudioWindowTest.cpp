@@ -424,3 +424,49 @@ TEST(StudioWindow, CardActionsReachTheRightWindow)
 }
 
 } // namespace
+
+namespace {
+
+// The version badge presents the version-and-logs sheet over a dimmed window; its close button
+// and Escape dismiss it, in both cases through the view model.
+TEST(StudioWindow, VersionBadgeOpensTheVersionAndLogsSheet)
+{
+    StudioWorld s;
+    TabStudioViewModel &vm = s.start(StudioWindow::minimumWindowSize);
+    EXPECT_EQ(one(s.view(), "versionAndLogsView"), nullptr);
+
+    const auto openSheet = [&] {
+        s.click("versionBadge");
+        EXPECT_TRUE(vm.isVersionLogsSheetPresented());
+        QQuickItem *sheet = one(s.view(), "versionAndLogsView");
+        EXPECT_TRUE(sheet);
+        EXPECT_TRUE(one(s.view(), "versionLogsDimming"));
+        return sheet;
+    };
+
+    QQuickItem *sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(QSizeF(sheet->width(), sheet->height()), QSizeF(680, 540));
+    EXPECT_EQ(s.text("versionLogsTitle"), QStringLiteral("Swivra · Version & Logs"));
+    // Clicks beside the sheet do not reach the header below it.
+    s.click("tabSegment_settings");
+    EXPECT_EQ(vm.selectedTab(), TabStudioTab::explorer);
+    s.click("versionLogsCloseButton");
+    EXPECT_FALSE(vm.isVersionLogsSheetPresented());
+    EXPECT_EQ(one(s.view(), "versionAndLogsView"), nullptr);
+
+    // In Turkish, and closed with Escape.
+    s.window->actions()->setLanguage(QStringLiteral("tr"));
+    s.settle();
+    ASSERT_TRUE(openSheet());
+    EXPECT_EQ(s.text("versionLogsTitle"), QStringLiteral("Swivra · Sürüm & Loglar"));
+    s.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.window.get()));
+    QTest::keyClick(s.window.get(), Qt::Key_Escape);
+    s.settle();
+    EXPECT_FALSE(vm.isVersionLogsSheetPresented());
+    EXPECT_EQ(one(s.view(), "versionAndLogsView"), nullptr);
+    s.window->actions()->setLanguage(QStringLiteral("en"));
+}
+
+} // namespace

@@ -9,9 +9,11 @@
 #include "app/viewmodel/StudioShared.h"
 #include "app/viewmodel/StudioToasts.h"
 #include "backends/sim/SimDesktop.h"
+#include "kit/logging/QuorAppLogger.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <functional>
@@ -40,6 +42,33 @@ void addWindows(StudioWorld &s)
     s.w.h.desktop->setWindowMinimized(s.w.h.windowNumbers[1], true);
 }
 
+// A few runtime log lines of every level (the program runs with the test data folders).
+void writeLogLines()
+{
+    const auto logger = QuorAppLogger::shared(QStringLiteral("Swivra"));
+    logger->clear();
+    logger->debug(QStringLiteral("Window list refreshed: 7 windows in 5 applications"), QStringLiteral("catalog"));
+    logger->info(QStringLiteral("Studio window opened"), QStringLiteral("lifecycle"));
+    logger->warn(QStringLiteral("Thumbnail capture took 412 ms for window cg-1042"), QStringLiteral("thumbnails"));
+    logger->error(
+        QStringLiteral("Keyboard tap refused; falling back to registered hot keys"), QStringLiteral("keyboard"));
+    logger->info(QStringLiteral("A rather long message that wraps over more than one line in the sheet, so that the "
+                                "layout of the entry rows can be judged at the smallest window size too"),
+        QStringLiteral("lifecycle"));
+}
+
+// Shows the version-and-logs sheet, scrolled down by `share` of what it can scroll.
+void showVersionLogs(StudioWorld &s, TabStudioViewModel &vm, qreal share)
+{
+    writeLogLines();
+    vm.setVersionLogsSheetPresented(true);
+    s.settle();
+    if (QQuickItem *scroller = one(s.view(), "versionLogsScroller")) {
+        const qreal range = scroller->property("contentHeight").toReal() - scroller->height();
+        scroller->setProperty("contentY", std::max<qreal>(0, range * share));
+    }
+}
+
 struct Shot
 {
     QString name;
@@ -55,6 +84,8 @@ struct Shot
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    // The runtime log the sheet shows goes to the test data folders, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots/studio");
     QDir().mkpath(folder);
 
@@ -87,6 +118,9 @@ int main(int argc, char **argv)
                 });
                 vm.setSelectedTab(TabStudioTab::settings);
             } },
+        { QStringLiteral("version-logs"), [](StudioWorld &s, TabStudioViewModel &vm) { showVersionLogs(s, vm, 0); } },
+        { QStringLiteral("version-logs-end"),
+            [](StudioWorld &s, TabStudioViewModel &vm) { showVersionLogs(s, vm, 1); } },
     };
     const std::pair<QString, QSize> sizes[] = { { QStringLiteral("min"), StudioWindow::minimumWindowSize },
         { QStringLiteral("default"), StudioWindow::defaultSize } };
