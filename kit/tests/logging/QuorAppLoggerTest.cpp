@@ -420,6 +420,14 @@ private:
     void run()
     {
         while (!done) {
+            // Only a pipe needs rescuing; a link to a device such as /dev/zero would never run dry.
+            struct ::stat info
+            {
+            };
+            if (::stat(name.constData(), &info) != 0 || !S_ISFIFO(info.st_mode)) {
+                std::this_thread::yield();
+                continue;
+            }
             const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writer >= 0) {
@@ -428,7 +436,7 @@ private:
             }
             if (reader >= 0) {
                 char buffer[4096];
-                while (::read(reader, buffer, sizeof buffer) > 0) { }
+                while (!done && ::read(reader, buffer, sizeof buffer) > 0) { }
                 ::close(reader);
             }
         }
