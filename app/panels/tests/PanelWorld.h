@@ -9,6 +9,7 @@
 #include "app/views/tests/ViewHarness.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
@@ -70,6 +71,13 @@ public:
     {
         QCoreApplication::processEvents();
         driver.advanceBy(ms);
+        QCoreApplication::processEvents();
+        // A frame of every shown window now, whatever the window system's pace: views lay out
+        // (and build the rows that came into view) when they are polished for a frame.
+        for (QWindow *shown : QGuiApplication::topLevelWindows()) {
+            if (auto *quick = qobject_cast<QQuickWindow *>(shown); quick && quick->isVisible())
+                (void)quick->grabWindow();
+        }
         QCoreApplication::processEvents();
     }
 

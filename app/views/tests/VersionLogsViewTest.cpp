@@ -10,8 +10,10 @@
 #include "testing/FakeDesktopServices.h"
 #include "testing/FakePasteboard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 using namespace swivra;
@@ -26,7 +28,10 @@ protected:
     {
         ViewHarness::SetUp();
         window->resize(720, 580);
-        logger = QuorAppLogger::shared(QStringLiteral("Versionlogs View Test"));
+        // A name of this process's own: the cases run as parallel processes, and the log folder
+        // follows the application's name.
+        logger
+            = QuorAppLogger::shared(QStringLiteral("Versionlogs View Test %1").arg(QCoreApplication::applicationPid()));
         logger->clear();
     }
     void TearDown() override
@@ -181,7 +186,8 @@ TEST_F(VersionLogsView, TurkishTextsAndTheCloseButton)
     EXPECT_EQ(
         find("versionLogsTitle")->property("text").toString(), logger->appName + QStringLiteral(" · Sürüm & Loglar"));
     EXPECT_EQ(texts("noEntriesText"), QStringList { "Filtreye uyan çalışma logu henüz yok." });
-    EXPECT_EQ(find("logFileName")->property("text").toString(), QStringLiteral("versionlogs-view-test.log"));
+    EXPECT_EQ(find("logFileName")->property("text").toString(), QFileInfo(logger->currentLogFilePath).fileName());
+    EXPECT_TRUE(find("logFileName")->property("text").toString().startsWith(QStringLiteral("versionlogs-view-test-")));
     EXPECT_EQ(view->width(), 680);
     EXPECT_EQ(view->height(), 540);
 
