@@ -70,9 +70,7 @@ TEST_F(SwitcherOnX11, AltTabOpensTheSwitcherAndReleasingAltActivatesTheChosenWin
 {
     TabStudioViewModel &vm = start();
     StudioSwitcher &switcher = vm.switcher();
-    key(alt, true);
-    key(tab, true);
-    key(tab, false);
+    holdAltAndTab();
     ASSERT_TRUE(settle([&] { return switcher.isSwitcherVisible() && switcherTitles().size() >= 3; }));
     EXPECT_EQ(switcherTitles().mid(0, 3),
         (QStringList { QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Alpha") }))
@@ -90,9 +88,7 @@ TEST_F(SwitcherOnX11, AltTabOpensTheSwitcherAndReleasingAltActivatesTheChosenWin
 TEST_F(SwitcherOnX11, AFastTapSwitchesToThePreviousWindow)
 {
     TabStudioViewModel &vm = start();
-    key(alt, true);
-    key(tab, true);
-    key(tab, false);
+    holdAltAndTab();
     key(alt, false);
     ASSERT_TRUE(settle([&] { return active() == windows[1]; })) << "Beta, the previously used window";
     EXPECT_FALSE(vm.switcher().isSwitcherVisible());
@@ -102,9 +98,7 @@ TEST_F(SwitcherOnX11, MMinimizesAndChoosingItAgainRestoresIt)
 {
     TabStudioViewModel &vm = start();
     StudioSwitcher &switcher = vm.switcher();
-    key(alt, true);
-    key(tab, true);
-    key(tab, false);
+    holdAltAndTab();
     ASSERT_TRUE(settle([&] { return switcher.isSwitcherVisible() && switcher.selectedSwitcherIndex() == 1; }));
     key(mKey, true);
     key(mKey, false);
@@ -113,9 +107,7 @@ TEST_F(SwitcherOnX11, MMinimizesAndChoosingItAgainRestoresIt)
 
     // Beta is still listed (minimized); step to it and commit.
     ASSERT_TRUE(settle([&] { return !switcher.isSwitcherVisible(); }));
-    key(alt, true);
-    key(tab, true);
-    key(tab, false);
+    holdAltAndTab();
     ASSERT_TRUE(
         settle([&] { return switcher.isSwitcherVisible() && switcherTitles().contains(QStringLiteral("Beta")); }));
     const int beta = int(switcherTitles().indexOf(QStringLiteral("Beta")));
@@ -130,9 +122,7 @@ TEST_F(SwitcherOnX11, WClosesThroughTheWindowManagerAndQQuits)
     TabStudioViewModel &vm = start();
     StudioSwitcher &switcher = vm.switcher();
     constexpr uint8_t wKey = 25, qKey = 24;
-    key(alt, true);
-    key(tab, true);
-    key(tab, false);
+    holdAltAndTab();
     ASSERT_TRUE(settle([&] { return switcher.isSwitcherVisible() && switcher.selectedSwitcherIndex() == 1; }));
     key(wKey, true);
     key(wKey, false);
@@ -153,9 +143,7 @@ TEST_F(SwitcherOnX11, AWindowDestroyedWhileTheSwitcherIsOpenLeavesItWorking)
 {
     TabStudioViewModel &vm = start();
     StudioSwitcher &switcher = vm.switcher();
-    key(alt, true);
-    key(tab, true);
-    key(tab, false);
+    holdAltAndTab();
     ASSERT_TRUE(settle([&] { return switcher.isSwitcherVisible() && switcher.selectedSwitcherIndex() == 1; }));
     processes[1]->kill(); // Beta, the selected one, dies
     ASSERT_TRUE(settle([&] { return desktop->session().state()->record(windows[1]) == nullptr; }));
@@ -188,9 +176,7 @@ TEST_F(SwitcherOnX11, WhenAnotherProgramOwnsAltTabTheViewModelSaysSo)
     EXPECT_FALSE(vm.services().isCarbonAltTabFallbackActive()) << "the hot key could not take it either";
 
     // Alt+Tab now belongs to the other program: nothing opens.
-    key(alt, true);
-    key(tab, true);
-    key(tab, false);
+    holdAltAndTab();
     key(alt, false);
     EXPECT_FALSE(settle([&] { return vm.switcher().isSwitcherVisible(); }, std::chrono::milliseconds(500)));
     xcb_disconnect(other);

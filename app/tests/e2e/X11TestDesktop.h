@@ -104,6 +104,14 @@ public:
         std::free(xcb_get_input_focus_reply(input, xcb_get_input_focus(input), nullptr));
     }
 
+    // Holds Alt (it stays down) and presses Tab once.
+    void holdAltAndTab()
+    {
+        key(alt, true);
+        key(tab, true);
+        key(tab, false);
+    }
+
     std::shared_ptr<QuorAppLogger> logger()
     {
         return std::make_shared<QuorAppLogger>(QuorAppLogger::Options {
