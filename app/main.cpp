@@ -135,9 +135,9 @@ int main(int argc, char **argv)
             .baseURL = std::nullopt });
     });
 
-    MenuBarActions menuBarActions(*viewModel, openStudio, quit);
-    MenuBarPopover popover(*viewModel, menuBarActions, engine);
-    TrayItem tray(*viewModel, popover, *logger, openStudio, quit);
+    auto menuBarActions = std::make_unique<MenuBarActions>(*viewModel, openStudio, quit);
+    auto popover = std::make_unique<MenuBarPopover>(*viewModel, *menuBarActions, engine);
+    auto tray = std::make_unique<TrayItem>(*viewModel, *popover, *logger, openStudio, quit);
 
     std::unique_ptr<SimDemoTour> tour;
     if (environment.contains(QString::fromLatin1(SimDemoTour::environmentVariable))) {
@@ -160,6 +160,10 @@ int main(int argc, char **argv)
     // What must be kept is written before anything goes; the view model then lets its panels go
     // while the engine they live on still exists.
     viewModel->shared().flushMRUSaveIfNeeded();
+    // Everything that shows the view model goes before it.
+    tray.reset();
+    popover.reset();
+    menuBarActions.reset();
     studioWindow.detach();
     viewModel.reset();
     return status;
