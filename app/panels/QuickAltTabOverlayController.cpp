@@ -4,11 +4,9 @@
 #include "app/panels/SwitcherPanelActions.h"
 #include "app/viewmodel/StudioShared.h"
 #include "app/viewmodel/StudioSwitcher.h"
-#include "app/views/QuorViewEngine.h"
 #include "kit/foundation/QuorMainThread.h"
 #include "platform/Displays.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -18,18 +16,6 @@ namespace {
 
 // Room for the HUD's shadow (34 blur, 14 down) inside a translucent window.
 const QMargins hudShadowMargins(40, 24, 40, 56);
-
-QQuickItem *createView(QQmlEngine &engine, const QString &name, const QVariantMap &properties, QObject *owner)
-{
-    QQmlComponent component(&engine, viewComponentUrl(name));
-    QObject *object = component.createWithInitialProperties(properties);
-    auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item) {
-        qFatal("The view %s could not be built: %s", qPrintable(name), qPrintable(component.errorString()));
-    }
-    item->setParent(owner);
-    return item;
-}
 
 } // namespace
 
@@ -49,15 +35,12 @@ QuickAltTabOverlayController::QuickAltTabOverlayController(
         if (switcher->isSwitcherVisible() && !switcher->isSwitcherOptionHeld())
             switcher->dismissSwitcherVisuals();
     };
-    viewItem = createView(engine, QStringLiteral("AltTabOverlayView"),
+    viewItem = panelWindow->hostView(engine, QStringLiteral("AltTabOverlayView"),
         { { QStringLiteral("switcher"), QVariant::fromValue<QObject *>(switcher) },
             { QStringLiteral("shared"), QVariant::fromValue<QObject *>(const_cast<StudioShared *>(&parts.shared)) },
             { QStringLiteral("actions"), QVariant::fromValue<QObject *>(actions.get()) },
             { QStringLiteral("opaqueBackdrop"), !panelWindow->isTranslucent() } },
-        panelWindow.get());
-    const QSizeF size = computedPanelSize();
-    panelWindow->setContentGeometry(QRect(QPoint(0, 0), size.toSize()));
-    panelWindow->setContent(viewItem);
+        QRect(QPoint(0, 0), computedPanelSize().toSize()));
     panelWindow->prerender();
 }
 

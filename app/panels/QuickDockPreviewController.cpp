@@ -4,12 +4,10 @@
 #include "app/panels/DockStripActions.h"
 #include "app/viewmodel/StudioDockPreview.h"
 #include "app/viewmodel/StudioShared.h"
-#include "app/views/QuorViewEngine.h"
 #include "core/model/WindowCatalogEngine.h"
 #include "kit/foundation/QuorMainThread.h"
 #include "platform/Displays.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -31,19 +29,12 @@ QuickDockPreviewController::QuickDockPreviewController(
     , actions(std::make_unique<DockStripActions>(parts))
 {
     QUOR_ASSERT_MAIN_THREAD();
-    QQmlComponent component(&engine, viewComponentUrl(QStringLiteral("DockPreviewStripView")));
-    QObject *object = component.createWithInitialProperties(
+    viewItem = panelWindow->hostView(engine, QStringLiteral("DockPreviewStripView"),
         { { QStringLiteral("dockPreview"), QVariant::fromValue<QObject *>(&parts.dockPreview) },
             { QStringLiteral("shared"), QVariant::fromValue<QObject *>(const_cast<StudioShared *>(&parts.shared)) },
             { QStringLiteral("actions"), QVariant::fromValue<QObject *>(actions.get()) },
-            { QStringLiteral("opaqueBackdrop"), !panelWindow->isTranslucent() } });
-    viewItem = qobject_cast<QQuickItem *>(object);
-    if (!viewItem)
-        qFatal("The Dock strip could not be built: %s", qPrintable(component.errorString()));
-    viewItem->setParent(panelWindow.get());
-    panelWindow->setContentGeometry(
+            { QStringLiteral("opaqueBackdrop"), !panelWindow->isTranslucent() } },
         QRect(0, 0, int(OverlayGeometry::dockStripWidth(1)), int(OverlayGeometry::dockStripHeight)));
-    panelWindow->setContent(viewItem);
     panelWindow->prerender();
 }
 

@@ -1,10 +1,13 @@
 #include "app/panels/QuorOverlayPanel.h"
 
 #include "app/panels/DesktopCompositor.h"
+#include "app/views/QuorViewEngine.h"
 #include "kit/foundation/QuorMainThread.h"
 
 #include <QEasingCurve>
 #include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QSurfaceFormat>
 
@@ -86,6 +89,20 @@ void QuorOverlayPanel::setContent(QQuickItem *item)
         item->setParentItem(contentItem());
         placeWindow(contentRect);
     }
+}
+
+QQuickItem *QuorOverlayPanel::hostView(
+    QQmlEngine &engine, const QString &name, const QVariantMap &properties, const QRect &geometry)
+{
+    QUOR_ASSERT_MAIN_THREAD();
+    QQmlComponent component(&engine, viewComponentUrl(name));
+    auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+    if (!item)
+        qFatal("The view %s could not be built: %s", qPrintable(name), qPrintable(component.errorString()));
+    item->setParent(this);
+    setContentGeometry(geometry);
+    setContent(item);
+    return item;
 }
 
 void QuorOverlayPanel::setContentGeometry(const QRect &geometry)

@@ -6,7 +6,10 @@
 #include <QQuickWindow>
 #include <QRect>
 #include <QVariantAnimation>
+#include <QVariantMap>
 #include <functional>
+
+class QQmlEngine;
 
 namespace swivra {
 
@@ -36,6 +39,10 @@ public:
 
     // The content item; the panel places and sizes it. The panel does not own it.
     void setContent(QQuickItem *item);
+    // Builds the `Swivra` module's view `name` with `properties`, makes it the content at
+    // `geometry` and keeps it as a child (its owner may delete it earlier). A view that cannot be
+    // built is a broken build: the program ends with the reason.
+    QQuickItem *hostView(QQmlEngine &engine, const QString &name, const QVariantMap &properties, const QRect &geometry);
     QQuickItem *content() const { return contentItemValue; }
 
     bool isTranslucent() const { return translucent; }

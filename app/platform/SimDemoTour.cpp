@@ -41,7 +41,7 @@ void SimDemoTour::runStep(int index)
         { 900, "hud-committed", &SimDemoTour::releaseOption },
         { 900, "dock-hover", &SimDemoTour::hoverDockIcon },
         // The hover delay and the strip's fade run before the picture.
-        { 1200, "dock-preview", &SimDemoTour::snapshotOnly },
+        { 1200, "dock-preview", nullptr },
         { 900, "dock-left", &SimDemoTour::leaveDock },
     };
     const Step &step = steps[index];
@@ -78,8 +78,6 @@ void SimDemoTour::hoverDockIcon()
     if (const std::optional<QRectF> icon = desktop->dockItemFrame(2))
         desktop->movePointer(icon->center());
 }
-
-void SimDemoTour::snapshotOnly() { }
 
 void SimDemoTour::leaveDock()
 {

@@ -32,6 +32,7 @@ private:
     {
         int afterMs;
         const char *name;
+        // Absent: the step only takes its picture.
         void (SimDemoTour::*action)();
     };
     void runStep(int index);
@@ -40,7 +41,6 @@ private:
     void releaseOption();
     void hoverDockIcon();
     void leaveDock();
-    void snapshotOnly();
     void snapshot(const char *name);
 
     std::shared_ptr<SimDesktop> desktop;

@@ -4,12 +4,10 @@
 #include "app/viewmodel/StudioShared.h"
 #include "app/viewmodel/StudioSwitcher.h"
 #include "app/viewmodel/TabStudioViewModel.h"
-#include "app/views/QuorViewEngine.h"
 #include "kit/foundation/QuorMainThread.h"
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScreen>
 
@@ -23,26 +21,29 @@ constexpr int gap = 6;
 } // namespace
 
 MenuBarPopover::MenuBarPopover(TabStudioViewModel &viewModel, MenuBarActions &actions, QQmlEngine &engine)
-    : panelWindow(std::make_unique<QuorOverlayPanel>(
-        QuorOverlayPanel::Options { .title = QStringLiteral("Swivra"), .shadowMargins = QMargins(16, 10, 16, 22) }))
+    : viewModel(viewModel)
+    , actions(actions)
+    , engine(engine)
+    , panelWindow(std::make_unique<QuorOverlayPanel>(
+          QuorOverlayPanel::Options { .title = QStringLiteral("Swivra"), .shadowMargins = QMargins(16, 10, 16, 22) }))
 {
     QUOR_ASSERT_MAIN_THREAD();
-    QQmlComponent component(&engine, viewComponentUrl(QStringLiteral("MenuBarTabPopoverView")));
-    QObject *object = component.createWithInitialProperties(
-        { { QStringLiteral("shared"), QVariant::fromValue<QObject *>(&viewModel.shared()) },
-            { QStringLiteral("switcher"), QVariant::fromValue<QObject *>(&viewModel.switcher()) },
-            { QStringLiteral("actions"), QVariant::fromValue<QObject *>(&actions) } });
-    viewItem = qobject_cast<QQuickItem *>(object);
-    if (!viewItem)
-        qFatal("The menu bar popover could not be built: %s", qPrintable(component.errorString()));
-    viewItem->setParent(panelWindow.get());
-    panelWindow->setContentGeometry(QRect(0, 0, width, int(viewItem->implicitHeight())));
-    panelWindow->setContent(viewItem);
     panelWindow->onEscapePressed = [this] { close(); };
     panelWindow->onResignKey = [this] {
         closedByFocusLoss.start();
         close();
     };
+}
+
+void MenuBarPopover::buildView()
+{
+    if (viewItem)
+        return;
+    viewItem = panelWindow->hostView(engine, QStringLiteral("MenuBarTabPopoverView"),
+        { { QStringLiteral("shared"), QVariant::fromValue<QObject *>(&viewModel.shared()) },
+            { QStringLiteral("switcher"), QVariant::fromValue<QObject *>(&viewModel.switcher()) },
+            { QStringLiteral("actions"), QVariant::fromValue<QObject *>(&actions) } },
+        QRect(0, 0, width, 0));
     // The list grows and shrinks with the windows; the open popover follows.
     QObject::connect(viewItem, &QQuickItem::implicitHeightChanged, panelWindow.get(), [this] {
         QRect geometry = panelWindow->contentGeometry();
@@ -69,6 +70,8 @@ QRect MenuBarPopover::placement(const QRect &anchor, QSize size, const QRect &av
 void MenuBarPopover::open(const QRect &anchor)
 {
     QUOR_ASSERT_MAIN_THREAD();
+    // Built on the first opening: most sessions never open the popover.
+    buildView();
     const QRect at = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
     QScreen *screen = QGuiApplication::screenAt(at.center());
     if (!screen)

@@ -33,6 +33,7 @@ public:
     bool isOpen() const { return panelWindow->isShown(); }
 
     QuorOverlayPanel &panel() { return *panelWindow; }
+    // The view, built on the first open(); null before.
     QQuickItem *view() const { return viewItem; }
 
     // Where a popover of `size` goes next to `anchor` within `available`: below an anchor in the
@@ -40,6 +41,11 @@ public:
     static QRect placement(const QRect &anchor, QSize size, const QRect &available);
 
 private:
+    void buildView();
+
+    TabStudioViewModel &viewModel;
+    MenuBarActions &actions;
+    QQmlEngine &engine;
     std::unique_ptr<QuorOverlayPanel> panelWindow;
     QPointer<QQuickItem> viewItem;
     // When the popover last closed because it lost the keyboard: a click on the tray icon takes
