@@ -2,6 +2,7 @@
 // every enumeration.
 
 #include "bench/CatalogSamples.h"
+#include "bench/KeystrokeTimes.h"
 #include "core/model/FuzzyQuery.h"
 #include "core/model/WindowCatalogEngine.h"
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 using namespace swivra;
+using KeystrokeBench::KeystrokeTimes;
+using KeystrokeBench::reportKeystrokes;
 
 namespace {
 
@@ -37,51 +40,6 @@ BENCHMARK(filterWindows)
     ->ArgNames({ "windows", "query" })
     ->ArgsProduct({ { 1000, 10000 }, benchmark::CreateDenseRange(0, int(CatalogSamples::queries.size()) - 1, 1) })
     ->Unit(benchmark::kMicrosecond);
-
-// Microseconds of the calling thread's CPU time: unlike the wall clock, not inflated while the
-// thread waits for a CPU on a loaded machine.
-double threadCpuMicroseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
-
-// One keystroke's cost, measured both ways.
-struct KeystrokeTimes
-{
-    std::vector<double> wall;
-    std::vector<double> cpu;
-
-    template<typename Work> void measure(Work work)
-    {
-        const double cpuStart = threadCpuMicroseconds();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const auto end = std::chrono::steady_clock::now();
-        cpu.push_back(threadCpuMicroseconds() - cpuStart);
-        wall.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-};
-
-// Per-keystroke times in microseconds as counters: median, 95th and 99th percentile and the
-// maximum, of the wall clock and of the thread's CPU time.
-void reportKeystrokes(benchmark::State &state, KeystrokeTimes &times)
-{
-    for (auto [name, microseconds] : { std::pair { "", &times.wall }, std::pair { "cpu_", &times.cpu } }) {
-        if (microseconds->empty())
-            continue;
-        std::sort(microseconds->begin(), microseconds->end());
-        const auto at = [&](double fraction) {
-            return (*microseconds)[std::min(microseconds->size() - 1, size_t(fraction * double(microseconds->size())))];
-        };
-        const std::string prefix = name;
-        state.counters[prefix + "p50_us"] = at(0.5);
-        state.counters[prefix + "p95_us"] = at(0.95);
-        state.counters[prefix + "p99_us"] = at(0.99);
-        state.counters[prefix + "max_us"] = microseconds->back();
-    }
-}
 
 // Typing "report draft" one key at a time, the way the switcher filters while the user types: one
 // filter kept across keystrokes over an unchanged window list. Items are keystrokes; the counters

@@ -55,7 +55,7 @@ QSizeF QuickAltTabOverlayController::computedPanelSize() const
     const SwivraConfig &config = parts.shared.config();
     return OverlayGeometry::computedPanelSize({ .appearanceStyle = config.appearanceStyle,
         .maxThumbnailsPerRow = config.maxThumbnailsPerRow,
-        .windowCount = int(parts.switcher.switcherWindows().size()),
+        .windowCount = parts.switcher.switcherWindowsModel()->count(),
         .isSearchVisible = parts.switcher.isSwitcherSearchVisible() });
 }
 

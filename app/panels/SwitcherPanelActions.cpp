@@ -2,6 +2,7 @@
 
 #include "app/viewmodel/StudioSwitcher.h"
 #include "app/viewmodel/StudioWindowActions.h"
+#include "app/viewmodel/TabWindowListModel.h"
 
 namespace swivra {
 
@@ -9,10 +10,10 @@ namespace {
 
 std::optional<TabWindowItem> entryAt(const StudioSwitcher &switcher, int index)
 {
-    const QList<TabWindowItem> &windows = switcher.switcherWindows();
-    if (index < 0 || index >= windows.size())
+    const TabWindowListModel &windows = *switcher.switcherWindowsModel();
+    if (index < 0 || index >= windows.count())
         return std::nullopt;
-    return windows[index];
+    return windows.at(index);
 }
 
 } // namespace

@@ -78,11 +78,11 @@ void StudioSwitcher::openSwitcher(bool optionHeldSession, int initialStep)
             if (switcherVisible) {
                 rebuildSwitcherWindows(true);
                 if (context.services->hasScreenRecordingPermission())
-                    context.shared->triggerThumbnailPrefetch(switcherWindows().mid(0, switcherPrefetchLimit));
+                    context.shared->triggerThumbnailPrefetch(switcherWindowsList->firstRows(switcherPrefetchLimit));
             }
         });
 
-    const int count = int(switcherWindows().size());
+    const int count = switcherWindowsList->count();
     if (count == 0) {
         context.altTabTap.updateSwitcherState(false, false);
         context.toasts->showToast(shared.t(QStringLiteral("No open windows to switch"),
@@ -108,7 +108,7 @@ void StudioSwitcher::openSwitcher(bool optionHeldSession, int initialStep)
     if (!tapActive)
         startFallbackSwitcherMonitors(optionHeldSession);
     if (context.services->hasScreenRecordingPermission())
-        shared.triggerThumbnailPrefetch(switcherWindows().mid(0, switcherPrefetchLimit));
+        shared.triggerThumbnailPrefetch(switcherWindowsList->firstRows(switcherPrefetchLimit));
 }
 
 bool StudioSwitcher::assignSwitcherQuery(const QString &query)
@@ -135,7 +135,7 @@ void StudioSwitcher::stepSwitcherForward()
         openSwitcher(true, 1);
         return;
     }
-    const int count = int(switcherWindows().size());
+    const int count = switcherWindowsList->count();
     setSelectedSwitcherIndex(count == 0 || selectedIndex < 0 ? 0 : (selectedIndex + 1) % count);
 }
 
@@ -146,13 +146,13 @@ void StudioSwitcher::stepSwitcherBackward()
         openSwitcher(true, -1);
         return;
     }
-    setSelectedSwitcherIndex(WindowCatalogEngine::previousIndex(selectedIndex, int(switcherWindows().size())));
+    setSelectedSwitcherIndex(WindowCatalogEngine::previousIndex(selectedIndex, switcherWindowsList->count()));
 }
 
 void StudioSwitcher::moveSwitcherSelection(int dx, int dy)
 {
     QUOR_ASSERT_MAIN_THREAD();
-    const int count = int(switcherWindows().size());
+    const int count = switcherWindowsList->count();
     if (count == 0)
         return;
     const SwivraConfig &config = context.shared->config();
@@ -175,7 +175,7 @@ void StudioSwitcher::moveSwitcherSelection(int dx, int dy)
 void StudioSwitcher::selectNumberShortcut(int number)
 {
     QUOR_ASSERT_MAIN_THREAD();
-    if (!switcherVisible || number < 1 || number > 9 || number > switcherWindows().size())
+    if (!switcherVisible || number < 1 || number > 9 || number > switcherWindowsList->count())
         return;
     setSelectedSwitcherIndex(number - 1);
     commitSwitcherSelection();
@@ -202,7 +202,8 @@ void StudioSwitcher::rebuildSwitcherWindows(bool preserveSelection)
         if (const std::optional<TabWindowItem> selected = selectedSwitcherWindow())
             selectedID = selected->id;
     }
-    const QList<TabWindowItem> list = switcherFilter.filter(shared.windows(),
+    const QList<TabWindowItem> &windows = shared.windows();
+    const QList<qsizetype> matches = switcherFilter.matchIndices(windows,
         { .query = switcherQuery,
             .scope = switcherScopeValue,
             .activePID = anchorActivePID ? anchorActivePID : context.enumerator.activeApplicationPID(),
@@ -212,18 +213,19 @@ void StudioSwitcher::rebuildSwitcherWindows(bool preserveSelection)
             .minimizedOnly = false,
             .appBundleFilter = std::nullopt,
             .excludedBundleIDs = shared.excludedBundleIDSet() });
-    setSwitcherWindows(list);
+    if (switcherWindowsList->setMatches(windows, matches))
+        Q_EMIT switcherWindowsChanged();
 
     std::optional<int> kept;
     if (selectedID) {
-        for (int i = 0; i < list.size(); ++i) {
-            if (list[i].id == *selectedID) {
+        for (int i = 0; i < matches.size(); ++i) {
+            if (windows[matches[i]].id == *selectedID) {
                 kept = i;
                 break;
             }
         }
     }
-    setSelectedSwitcherIndex(kept ? *kept : WindowCatalogEngine::clampSelection(selectedIndex, int(list.size())));
+    setSelectedSwitcherIndex(kept ? *kept : WindowCatalogEngine::clampSelection(selectedIndex, int(matches.size())));
     if (context.switcherOverlay)
         context.switcherOverlay->updateLayoutIfVisible();
 }
@@ -233,7 +235,7 @@ void StudioSwitcher::commitSwitcherSelection()
     QUOR_ASSERT_MAIN_THREAD();
     if (!switcherVisible)
         return;
-    const int clamped = WindowCatalogEngine::clampSelection(selectedIndex, int(switcherWindows().size()));
+    const int clamped = WindowCatalogEngine::clampSelection(selectedIndex, switcherWindowsList->count());
     setSelectedSwitcherIndex(clamped);
     const std::optional<TabWindowItem> chosen = selectedSwitcherWindow();
     dismissSwitcherVisuals();
@@ -366,10 +368,9 @@ KeyEventDisposition StudioSwitcher::handleSwitcherKeyDown(const KeyEvent &event)
 
 std::optional<TabWindowItem> StudioSwitcher::selectedSwitcherWindow() const
 {
-    const QList<TabWindowItem> &list = switcherWindows();
-    if (selectedIndex < 0 || selectedIndex >= list.size())
+    if (selectedIndex < 0 || selectedIndex >= switcherWindowsList->count())
         return std::nullopt;
-    return list[selectedIndex];
+    return switcherWindowsList->at(selectedIndex);
 }
 
 void StudioSwitcher::setSwitcherSearchVisible(bool visible)

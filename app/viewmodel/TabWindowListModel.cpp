@@ -1,7 +1,9 @@
 #include "app/viewmodel/TabWindowListModel.h"
 
 #include <QHash>
-#include <QSet>
+#include <algorithm>
+#include <numeric>
+#include <utility>
 
 namespace swivra {
 
@@ -9,112 +11,360 @@ TabWindowListModel::TabWindowListModel(QObject *parent)
     : QAbstractListModel(parent)
 { }
 
+namespace {
+
+// Marks the members of one longest strictly increasing subsequence of `values` (patience sorting,
+// n log n). Values are distinct.
+std::vector<bool> longestIncreasingRun(const std::vector<qsizetype> &values)
+{
+    // The smallest tail value of an increasing run of each length, and where it sits in values.
+    std::vector<qsizetype> tailValues;
+    std::vector<qsizetype> tailIndices;
+    std::vector<qsizetype> previous(values.size(), -1);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const size_t length
+            = size_t(std::lower_bound(tailValues.begin(), tailValues.end(), values[i]) - tailValues.begin());
+        if (length > 0)
+            previous[i] = tailIndices[length - 1];
+        if (length == tailValues.size()) {
+            tailValues.push_back(values[i]);
+            tailIndices.push_back(qsizetype(i));
+        } else {
+            tailValues[length] = values[i];
+            tailIndices[length] = qsizetype(i);
+        }
+    }
+    std::vector<bool> member(values.size(), false);
+    for (qsizetype i = tailIndices.empty() ? -1 : tailIndices.back(); i >= 0; i = previous[size_t(i)])
+        member[size_t(i)] = true;
+    return member;
+}
+
+QList<qsizetype> wholeList(qsizetype size)
+{
+    QList<qsizetype> positions(size);
+    std::iota(positions.begin(), positions.end(), qsizetype(0));
+    return positions;
+}
+
+} // namespace
+
+int TabWindowListModel::count() const
+{
+    switch (phase) {
+    case Phase::removing:
+        return int(headLength + spill.size());
+    case Phase::inserting:
+        return int(spill.size() + rows.size() - cursor);
+    case Phase::settled:
+        break;
+    }
+    return int(rows.size());
+}
+
+const TabWindowItem &TabWindowListModel::at(qsizetype row) const
+{
+    const auto index = size_t(row);
+    switch (phase) {
+    case Phase::removing:
+        return *(index < headLength ? rows[index] : spill[spill.size() - 1 - (index - headLength)]);
+    case Phase::inserting:
+        return *(index < spill.size() ? spill[index] : rows[cursor + index - spill.size()]);
+    case Phase::settled:
+        break;
+    }
+    return *rows[index];
+}
+
+const QList<TabWindowItem> &TabWindowListModel::items() const
+{
+    if (rowsAreSource)
+        return source;
+    if (!itemsCacheValid) {
+        itemsCache.clear();
+        itemsCache.reserve(count());
+        for (int row = 0; row < count(); ++row)
+            itemsCache.append(at(row));
+        // While an announcement is under way the list is still changing.
+        itemsCacheValid = phase == Phase::settled;
+    }
+    return itemsCache;
+}
+
+QList<TabWindowItem> TabWindowListModel::firstRows(qsizetype limit) const
+{
+    QList<TabWindowItem> result;
+    const qsizetype taken = std::min(qsizetype(count()), std::max(limit, qsizetype(0)));
+    result.reserve(taken);
+    for (qsizetype row = 0; row < taken; ++row)
+        result.append(at(row));
+    return result;
+}
+
 bool TabWindowListModel::setItems(const QList<TabWindowItem> &items)
 {
-    if (items == list)
+    return setMatches(items, wholeList(items.size()));
+}
+
+bool TabWindowListModel::sameRows(const QList<TabWindowItem> &newSource, const QList<qsizetype> &positions) const
+{
+    if (size_t(positions.size()) != rows.size())
         return false;
-    const qsizetype oldCount = list.size();
-    // A list with no window in common is simply a new list.
-    QSet<QString> wanted;
-    wanted.reserve(items.size());
-    for (const TabWindowItem &item : items)
-        wanted.insert(item.id);
-    removeRowsNotIn(wanted);
-    if (list.isEmpty() && !items.isEmpty()) {
-        beginInsertRows({}, 0, int(items.size()) - 1);
-        list = items;
-        endInsertRows();
-    } else {
-        arrangeLike(items);
+    const TabWindowItem *base = newSource.constData();
+    if (base == source.constData()) {
+        for (qsizetype row = 0; row < positions.size(); ++row) {
+            if (rows[size_t(row)] != base + positions[row])
+                return false;
+        }
+        return true;
     }
-    if (list.size() != oldCount)
-        Q_EMIT countChanged();
+    for (qsizetype row = 0; row < positions.size(); ++row) {
+        if (!(*rows[size_t(row)] == base[positions[row]]))
+            return false;
+    }
     return true;
 }
 
-// Rows of windows that are gone go one run at a time, from the bottom up.
-void TabWindowListModel::removeRowsNotIn(const QSet<QString> &wanted)
+void TabWindowListModel::replaceAll(const QList<TabWindowItem> &newSource, const QList<qsizetype> &positions)
 {
-    qsizetype row = list.size() - 1;
-    while (row >= 0) {
-        if (wanted.contains(list[row].id)) {
+    const TabWindowItem *base = newSource.constData();
+    rows.resize(size_t(positions.size()));
+    for (qsizetype row = 0; row < positions.size(); ++row)
+        rows[size_t(row)] = base + positions[row];
+    source = newSource;
+    rowsAreSource = positions.size() == newSource.size()
+        && std::equal(positions.begin(), positions.end(), wholeList(positions.size()).begin());
+    itemsCacheValid = false;
+    itemsCache.clear();
+}
+
+// Windows that are gone are removed (one run at a time, from the bottom up); of the windows that
+// stay, the longest run already in the new order stays put and every other one is moved once, to
+// just after the window it follows in the new list; new windows are then inserted in runs, and
+// changed records announced in place. Windows are matched by position when the source is the
+// same list as before (typing over an unchanged window list), else by id.
+bool TabWindowListModel::setMatches(const QList<TabWindowItem> &newSource, const QList<qsizetype> &positions)
+{
+    if (sameRows(newSource, positions)) {
+        if (newSource.constData() != source.constData())
+            replaceAll(newSource, positions); // equal records from a new list: nothing to announce
+        return false;
+    }
+    const qsizetype oldCount = qsizetype(rows.size());
+    const qsizetype newCount = positions.size();
+    const TabWindowItem *base = newSource.constData();
+    const bool sameSource = base == source.constData() && newSource.size() == source.size();
+
+    // The old row of each new row's window, or -1 for a new window.
+    std::vector<qsizetype> oldRowOfNew(size_t(newCount), -1);
+    std::vector<qsizetype> newRowOfOld(size_t(oldCount), -1);
+    if (sameSource) {
+        std::vector<qsizetype> oldRowAt(size_t(newSource.size()), -1);
+        for (qsizetype row = 0; row < oldCount; ++row)
+            oldRowAt[size_t(rows[size_t(row)] - base)] = row;
+        for (qsizetype row = 0; row < newCount; ++row)
+            oldRowOfNew[size_t(row)] = oldRowAt[size_t(positions[row])];
+    } else {
+        QHash<QString, qsizetype> oldRowOfID;
+        oldRowOfID.reserve(oldCount);
+        for (qsizetype row = oldCount - 1; row >= 0; --row)
+            oldRowOfID.insert(rows[size_t(row)]->id, row);
+        for (qsizetype row = 0; row < newCount; ++row) {
+            // A window listed twice is matched once; the second is new.
+            if (const auto found = oldRowOfID.constFind(base[positions[row]].id); found != oldRowOfID.cend()) {
+                oldRowOfNew[size_t(row)] = found.value();
+                oldRowOfID.erase(found);
+            }
+        }
+    }
+    for (qsizetype row = 0; row < newCount; ++row) {
+        if (const qsizetype old = oldRowOfNew[size_t(row)]; old >= 0)
+            newRowOfOld[size_t(old)] = row;
+    }
+
+    // Count what announcing would take: removed runs, moves, inserted runs.
+    qsizetype announcements = 0;
+    std::vector<qsizetype> keptNewRows; // in old order
+    keptNewRows.reserve(size_t(std::min(oldCount, newCount)));
+    for (qsizetype row = 0; row < oldCount; ++row) {
+        const qsizetype to = newRowOfOld[size_t(row)];
+        if (to >= 0)
+            keptNewRows.push_back(to);
+        else if (row == 0 || newRowOfOld[size_t(row - 1)] >= 0)
+            ++announcements;
+    }
+    for (qsizetype row = 0; row < newCount; ++row) {
+        if (oldRowOfNew[size_t(row)] < 0 && (row == 0 || oldRowOfNew[size_t(row - 1)] >= 0))
+            ++announcements;
+    }
+    // Of two neighbours out of order one must move, so a reordering with many of them is known
+    // to be too large before the exact count.
+    qsizetype descents = 0;
+    for (size_t i = 1; i < keptNewRows.size(); ++i)
+        descents += keptNewRows[i] < keptNewRows[i - 1] ? 1 : 0;
+    qsizetype moveCount = (descents + 1) / 2;
+    std::vector<bool> moves(size_t(newCount), false);
+    if (moveCount <= maxAnnouncedMoves && announcements + moveCount <= maxAnnouncedChanges) {
+        const std::vector<bool> staysInOrder = longestIncreasingRun(keptNewRows);
+        moveCount = 0;
+        for (size_t i = 0; i < keptNewRows.size(); ++i) {
+            if (!staysInOrder[i]) {
+                moves[size_t(keptNewRows[i])] = true;
+                ++moveCount;
+            }
+        }
+    }
+
+    if (moveCount > maxAnnouncedMoves || announcements + moveCount > maxAnnouncedChanges) {
+        beginResetModel();
+        replaceAll(newSource, positions);
+        endResetModel();
+        if (oldCount != newCount)
+            Q_EMIT countChanged();
+        return true;
+    }
+
+    // Which kept windows have a changed record, judged before the rows point at the new records.
+    std::vector<bool> changed(size_t(newCount), false);
+    for (qsizetype row = 0; row < newCount; ++row) {
+        const qsizetype old = oldRowOfNew[size_t(row)];
+        if (old >= 0 && rows[size_t(old)] != base + positions[row] && !(*rows[size_t(old)] == base[positions[row]]))
+            changed[size_t(row)] = true;
+    }
+    // The old records stay alive until the removals below are announced.
+    const QList<TabWindowItem> oldSource = std::exchange(source, newSource);
+    for (qsizetype row = 0; row < oldCount; ++row) {
+        if (const qsizetype to = newRowOfOld[size_t(row)]; to >= 0)
+            rows[size_t(row)] = base + positions[to];
+    }
+    itemsCacheValid = false;
+    rowsAreSource = false;
+
+    // Removals, bottom-up. The rows below the run being removed are carried over to `spill` (in
+    // reverse) as the walk passes them, so the whole pass moves each row once.
+    phase = Phase::removing;
+    headLength = size_t(oldCount);
+    spill.clear();
+    spill.reserve(size_t(oldCount));
+    for (qsizetype row = oldCount - 1; row >= 0;) {
+        if (newRowOfOld[size_t(row)] >= 0) {
+            spill.push_back(rows[size_t(row)]);
+            headLength = size_t(row);
             --row;
             continue;
         }
         qsizetype first = row;
-        while (first > 0 && !wanted.contains(list[first - 1].id))
+        while (first > 0 && newRowOfOld[size_t(first - 1)] < 0)
             --first;
         beginRemoveRows({}, int(first), int(row));
-        list.remove(first, row - first + 1);
+        headLength = size_t(first);
         endRemoveRows();
         row = first - 1;
     }
-}
+    rows.assign(spill.rbegin(), spill.rend());
+    phase = Phase::settled;
 
-// Every window the list keeps is moved to its new place, new windows are inserted in runs and
-// changed records announced in place, so that views keep the element of each window (and its
-// picture) instead of building them all again. Filtering while typing mostly drops and reorders.
-void TabWindowListModel::arrangeLike(const QList<TabWindowItem> &items)
-{
-    QHash<QString, qsizetype> present;
-    present.reserve(list.size());
-    for (const TabWindowItem &item : std::as_const(list))
-        present.insert(item.id, 0);
-    for (qsizetype row = 0; row < items.size(); ++row) {
-        const TabWindowItem &item = items[row];
-        if (row < list.size() && list[row].id == item.id) {
-            updateRow(row, item);
+    // Where a kept window is now: its row after the removals, carried through the moves made
+    // since (at most maxAnnouncedMoves of them), so no row is searched for.
+    std::vector<qsizetype> rowAfterRemovals(size_t(oldCount), -1);
+    for (qsizetype row = 0, kept = 0; row < oldCount; ++row) {
+        if (newRowOfOld[size_t(row)] >= 0)
+            rowAfterRemovals[size_t(row)] = kept++;
+    }
+    struct Move
+    {
+        qsizetype from;
+        qsizetype to; // the row it lands on
+    };
+    std::vector<Move> done;
+    // For windows moved already: the row they landed on and how many moves had been made then.
+    std::vector<std::pair<qsizetype, size_t>> landed(size_t(newCount), { -1, 0 });
+    const auto currentRow = [&](qsizetype newRow) {
+        auto [row, since] = landed[size_t(newRow)];
+        if (row < 0) {
+            row = rowAfterRemovals[size_t(oldRowOfNew[size_t(newRow)])];
+            since = 0;
+        }
+        for (size_t i = since; i < done.size(); ++i) {
+            if (row > done[i].from)
+                --row;
+            if (row >= done[i].to)
+                ++row;
+        }
+        return row;
+    };
+    for (qsizetype row = 0; row < newCount; ++row) {
+        if (!moves[size_t(row)])
+            continue;
+        // Just after the nearest window above it in the new list that is already listed.
+        qsizetype to = 0;
+        for (qsizetype above = row - 1; above >= 0; --above) {
+            if (oldRowOfNew[size_t(above)] >= 0) {
+                to = currentRow(above) + 1;
+                break;
+            }
+        }
+        const qsizetype from = currentRow(row);
+        if (from == to || from + 1 == to) {
+            landed[size_t(row)] = { from, done.size() };
             continue;
         }
-        qsizetype from = row + 1;
-        if (present.contains(item.id)) {
-            while (from < list.size() && list[from].id != item.id)
-                ++from;
-        }
-        // (A window listed twice has been placed already: the second is inserted as it comes.)
-        if (present.contains(item.id) && from < list.size()) {
-            beginMoveRows({}, int(from), int(from), {}, int(row));
-            list.move(from, row);
-            endMoveRows();
-            updateRow(row, item);
+        beginMoveRows({}, int(from), int(from), {}, int(to));
+        const qsizetype landsAt = to > from ? to - 1 : to;
+        const TabWindowItem *moved = rows[size_t(from)];
+        rows.erase(rows.begin() + from);
+        rows.insert(rows.begin() + landsAt, moved);
+        done.push_back({ from, landsAt });
+        landed[size_t(row)] = { landsAt, done.size() };
+        endMoveRows();
+    }
+
+    // Inserts, top-down: every row above the walk is final and gathered in `spill`; the rest of
+    // `rows` from `cursor` on is still to come.
+    phase = Phase::inserting;
+    spill.clear();
+    cursor = 0;
+    for (qsizetype row = 0; row < newCount; ++row) {
+        if (oldRowOfNew[size_t(row)] >= 0) {
+            spill.push_back(rows[cursor++]);
             continue;
         }
         qsizetype last = row;
-        while (last + 1 < items.size() && !present.contains(items[last + 1].id)
-            && !(last + 1 < list.size() && list[last + 1].id == items[last + 1].id))
+        while (last + 1 < newCount && oldRowOfNew[size_t(last + 1)] < 0)
             ++last;
         beginInsertRows({}, int(row), int(last));
         for (qsizetype at = row; at <= last; ++at)
-            list.insert(at, items[at]);
+            spill.push_back(base + positions[at]);
         endInsertRows();
         row = last;
     }
-    if (list.size() > items.size()) {
-        beginRemoveRows({}, int(items.size()), int(list.size()) - 1);
-        list.resize(items.size());
-        endRemoveRows();
-    }
-}
+    rows.swap(spill);
+    spill.clear();
+    phase = Phase::settled;
 
-void TabWindowListModel::updateRow(qsizetype row, const TabWindowItem &item)
-{
-    if (list[row] == item)
-        return;
-    list[row] = item;
-    const QModelIndex changed = index(int(row));
-    Q_EMIT dataChanged(changed, changed);
+    rowsAreSource
+        = newCount == newSource.size() && std::equal(positions.begin(), positions.end(), wholeList(newCount).begin());
+    for (qsizetype row = 0; row < newCount; ++row) {
+        if (changed[size_t(row)]) {
+            const QModelIndex at = index(int(row));
+            Q_EMIT dataChanged(at, at);
+        }
+    }
+    if (oldCount != newCount)
+        Q_EMIT countChanged();
+    return true;
 }
 
 int TabWindowListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(list.size());
+    return parent.isValid() ? 0 : count();
 }
 
 QVariant TabWindowListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= list.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= count())
         return {};
-    const TabWindowItem &item = list[index.row()];
+    const TabWindowItem &item = at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case displayTitleRole:
@@ -170,7 +420,7 @@ QHash<int, QByteArray> TabWindowListModel::roleNames() const
 QVariantMap TabWindowListModel::get(int row) const
 {
     QVariantMap result;
-    if (row < 0 || row >= list.size())
+    if (row < 0 || row >= count())
         return result;
     const QModelIndex at = index(row);
     const QHash<int, QByteArray> names = roleNames();
