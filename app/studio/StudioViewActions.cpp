@@ -61,7 +61,7 @@ QString StudioViewActions::versionText() const
 void StudioViewActions::rebuildExplorer()
 {
     QUOR_ASSERT_MAIN_THREAD();
-    explorerList->setItems(model.explorer().filteredExplorerWindows());
+    explorerList->setMatches(model.shared().windows(), model.explorer().filteredExplorerMatches());
 }
 
 void StudioViewActions::rebuildGroups()
@@ -79,10 +79,9 @@ void StudioViewActions::rebuildGroups()
 
 std::optional<TabWindowItem> StudioViewActions::explorerItem(int row) const
 {
-    const QList<TabWindowItem> &items = explorerList->items();
-    if (row < 0 || row >= items.size())
+    if (row < 0 || row >= explorerList->count())
         return std::nullopt;
-    return items[row];
+    return explorerList->at(row);
 }
 
 void StudioViewActions::focusWindow(int row)

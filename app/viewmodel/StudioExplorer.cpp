@@ -83,9 +83,18 @@ QList<AppWindowGroup> StudioExplorer::appGroups() const
 
 QList<TabWindowItem> StudioExplorer::filteredExplorerWindows() const
 {
+    const QList<TabWindowItem> &windows = context.shared->windows();
+    QList<TabWindowItem> result;
+    for (const qsizetype position : filteredExplorerMatches())
+        result.append(windows[position]);
+    return result;
+}
+
+QList<qsizetype> StudioExplorer::filteredExplorerMatches() const
+{
     QUOR_ASSERT_MAIN_THREAD();
     const StudioShared &shared = *context.shared;
-    return explorerFilter.filter(shared.windows(),
+    return explorerFilter.matchIndices(shared.windows(),
         { .query = explorerQuery,
             .scope = explorerScopeValue,
             .activePID = context.enumerator.activeApplicationPID(),

@@ -56,6 +56,8 @@ public:
     QList<AppWindowGroup> appGroups() const;
     // Computed afresh on every read.
     QList<TabWindowItem> filteredExplorerWindows() const;
+    // The same, as positions in the shared window list (nothing copied).
+    QList<qsizetype> filteredExplorerMatches() const;
 
     // Lists the regular running applications, one per bundle identifier (never this one), sorted
     // by name, and prunes the icon cache to them.
