@@ -4,7 +4,8 @@ import Swivra
 
 // A globe with the current language's short code; its menu offers the system language, then every
 // language by name, with a check mark on the current choice. `selected(code)` tells the owner the
-// language now shown (the system's when the system item was chosen).
+// language now shown (the system's when the system item was chosen, with "system" kept as the
+// stored choice while the owner applies it).
 Item {
     id: root
     objectName: "languageMenuButton"
@@ -59,15 +60,13 @@ Item {
         id: menu
         objectName: "languageMenu"
         y: root.height + 4
+        onAboutToShow: Kit.syncLanguageChoice()
         MenuItem {
             objectName: "systemLanguageItem"
             text: Kit.systemItemTitle(root.language)
             checkable: true
             checked: Kit.isFollowingSystem
-            onTriggered: {
-                Kit.followSystem();
-                root.selected(Kit.systemLanguage());
-            }
+            onTriggered: Kit.followSystem(code => root.selected(code))
         }
         MenuSeparator {
         }
@@ -78,10 +77,7 @@ Item {
                 text: modelData.displayName
                 checkable: true
                 checked: !Kit.isFollowingSystem && modelData.code === root.language
-                onTriggered: {
-                    if (Kit.chooseLanguage(modelData.code))
-                        root.selected(modelData.code);
-                }
+                onTriggered: Kit.chooseLanguage(modelData.code, code => root.selected(code))
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "app/viewmodel/StudioWindowActions.h"
 #include "app/viewmodel/TabStudioViewModel.h"
 #include "core/model/WindowCatalogEngine.h"
+#include "kit/feedback/QuorFeedbackService.h"
 #include "kit/foundation/QuorMainThread.h"
 #include "kit/localization/QuorLanguage.h"
 #include "kit/logging/QuorAppVersion.h"
@@ -169,6 +170,25 @@ void StudioViewActions::setLanguage(const QString &code)
         return;
     model.shared().setLanguage(*language);
     QuorLanguage::setCurrent(*language);
+}
+
+void StudioViewActions::sendFeedback()
+{
+    const bool opened = QuorFeedbackService::openInBrowser({ .appName = QStringLiteral("Swivra"),
+        .version = QuorAppVersion::current(),
+        .kind = QuorFeedbackKind::feature,
+        .language = model.shared().language(),
+        .baseURL = std::nullopt });
+    if (!opened)
+        setFeedbackSheetPresented(true);
+}
+
+void StudioViewActions::setFeedbackSheetPresented(bool presented)
+{
+    if (feedbackSheetPresented == presented)
+        return;
+    feedbackSheetPresented = presented;
+    Q_EMIT feedbackSheetPresentedChanged();
 }
 
 bool StudioViewActions::setSwitch(const QString &field, bool on)

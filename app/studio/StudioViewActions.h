@@ -26,6 +26,9 @@ class StudioViewActions final : public QObject
     // Every language as {code, name}, sorted by English name.
     Q_PROPERTY(QVariantList languages READ languages CONSTANT)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    // The in-app feedback form, shown over the window when the web page could not be opened.
+    Q_PROPERTY(bool isFeedbackSheetPresented READ isFeedbackSheetPresented WRITE setFeedbackSheetPresented NOTIFY
+            feedbackSheetPresentedChanged)
 
 public:
     explicit StudioViewActions(TabStudioViewModel &model, QObject *parent = nullptr);
@@ -54,6 +57,11 @@ public:
     // Hides the switcher when it is shown, else opens it for typing.
     Q_INVOKABLE void togglePreviewSwitcher();
     Q_INVOKABLE void setLanguage(const QString &code);
+    // The header's feedback button: the web feedback page in the browser; when the desktop cannot
+    // open it (no browser registered), the in-app form instead, so the note can still be sent.
+    Q_INVOKABLE void sendFeedback();
+    bool isFeedbackSheetPresented() const { return feedbackSheetPresented; }
+    void setFeedbackSheetPresented(bool presented);
 
     // ---- Settings, each written through ----
     // One of the five switches by its field name; false for a name that is not one.
@@ -81,6 +89,7 @@ public:
 Q_SIGNALS:
     void appGroupsChanged();
     void configChanged();
+    void feedbackSheetPresentedChanged();
 
 private:
     void rebuildExplorer();
@@ -90,6 +99,7 @@ private:
     TabStudioViewModel &model;
     TabWindowListModel *explorerList;
     QVariantList groups;
+    bool feedbackSheetPresented = false;
 };
 
 } // namespace swivra
