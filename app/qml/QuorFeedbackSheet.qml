@@ -24,7 +24,8 @@ Rectangle {
     }
 
     implicitWidth: 620
-    implicitHeight: 700
+    // As tall as what it shows; the owner caps it to its room and the form then scrolls.
+    implicitHeight: header.y + header.height + (feedbackForm.hasReceipt ? 30 + receiptCard.implicitHeight + 30 : 14 + fields.implicitHeight + footer.height + 28)
     radius: 16
     color: Qt.rgba(0.03, 0.1, 0.13, 0.98)
     border.width: 1

@@ -68,6 +68,8 @@ void QuorFeedbackForm::setBaseURL(const QString &value)
     if (base == value)
         return;
     base = value;
+    if (sheet)
+        sheet->setBaseURL(base.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(base));
     Q_EMIT baseURLChanged();
 }
 

@@ -16,8 +16,8 @@ namespace swivra {
 class QuorFeedbackSheetState;
 
 // The in-app feedback form for QML, over the kit's sheet state: the fields, the attachments with
-// their thumbnails, the error and hint, the receipt, and what the buttons do. `appName` and
-// `baseURL` are read when the form is complete; `language` follows. It goes through the
+// their thumbnails, the error and hint, the receipt, and what the buttons do. `appName` is read
+// when the form is complete; `baseURL` and `language` follow. It goes through the
 // process's installed pasteboard and desktop services and the shared feedback session. Main
 // thread only.
 class QuorFeedbackForm : public QObject, public QQmlParserStatus

@@ -32,6 +32,11 @@ void QuorFeedbackSheetState::setLanguage(QuorLanguage language)
     options.language = language;
 }
 
+void QuorFeedbackSheetState::setBaseURL(const std::optional<QString> &baseURL)
+{
+    options.baseURL = baseURL;
+}
+
 void QuorFeedbackSheetState::setKind(QuorFeedbackKind kind)
 {
     if (assign(feedbackKind, kind))

@@ -56,6 +56,9 @@ public:
     // The language of the texts set from now on (hints, errors, the default receipt message).
     void setLanguage(QuorLanguage language);
 
+    // The service address the next send and "Open in Browser" use (none: the resolved one).
+    void setBaseURL(const std::optional<QString> &baseURL);
+
     QuorFeedbackKind kind() const { return feedbackKind; }
     void setKind(QuorFeedbackKind kind);
     QString email() const { return emailText; }
