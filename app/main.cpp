@@ -19,14 +19,14 @@
 #include "core/async/QtScheduler.h"
 #include "core/async/SerialExecutor.h"
 #include "core/async/ThreadPoolExecutor.h"
+#include "kit/foundation/QuorBundle.h"
 #include "kit/foundation/QuorStandardDesktopServices.h"
 #include "kit/foundation/QuorStandardPasteboard.h"
-#include "platform/Pasteboard.h"
-#include "kit/foundation/QuorBundle.h"
 #include "kit/localization/QuorLocalizationLocations.h"
 #include "kit/logging/QuorAppLogger.h"
 #include "kit/logging/QuorAppVersion.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/Pasteboard.h"
 
 #include <QApplication>
 #include <QDir>

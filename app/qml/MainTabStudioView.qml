@@ -265,12 +265,10 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
 
-                    StudioLanguageMenuButton {
+                    QuorLanguageMenuButton {
                         objectName: "headerLanguageMenu"
                         anchors.verticalCenter: parent.verticalCenter
-                        languageCode: root.language
-                        languages: root.actions ? root.actions.languages : []
-                        helpText: root.t("Language", "Dil")
+                        language: root.language
                         onSelected: code => root.actions.setLanguage(code)
                     }
                     StudioCapsuleButton {

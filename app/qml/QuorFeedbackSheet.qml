@@ -25,7 +25,7 @@ Rectangle {
 
     implicitWidth: 620
     // As tall as what it shows; the owner caps it to its room and the form then scrolls.
-    implicitHeight: header.y + header.height + (feedbackForm.hasReceipt ? 30 + receiptCard.implicitHeight + 30 : 14 + fields.implicitHeight + footer.height + 28)
+    implicitHeight: header.y + header.height + (feedbackForm.hasReceipt ? 30 + receiptCard.implicitHeight + 30 : 14 + fields.implicitHeight + footer.height + 34)
     radius: 16
     color: Qt.rgba(0.03, 0.1, 0.13, 0.98)
     border.width: 1
@@ -161,7 +161,7 @@ Rectangle {
         anchors.topMargin: header.y + header.height + 14
         anchors.leftMargin: 20
         anchors.rightMargin: 20
-        anchors.bottomMargin: footer.height + 28
+        anchors.bottomMargin: footer.height + 34
         contentWidth: width
         contentHeight: fields.implicitHeight
         clip: true

@@ -56,29 +56,11 @@ Item {
     ToolTip.delay: 700
     ToolTip.text: t("Language", "Dil")
 
-    Menu {
+    QuorLanguageMenu {
         id: menu
         objectName: "languageMenu"
         y: root.height + 4
-        onAboutToShow: Kit.syncLanguageChoice()
-        MenuItem {
-            objectName: "systemLanguageItem"
-            text: Kit.systemItemTitle(root.language)
-            checkable: true
-            checked: Kit.isFollowingSystem
-            onTriggered: Kit.followSystem(code => root.selected(code))
-        }
-        MenuSeparator {
-        }
-        Repeater {
-            model: Kit.languages()
-            delegate: MenuItem {
-                required property var modelData
-                text: modelData.displayName
-                checkable: true
-                checked: !Kit.isFollowingSystem && modelData.code === root.language
-                onTriggered: Kit.chooseLanguage(modelData.code, code => root.selected(code))
-            }
-        }
+        language: root.language
+        onChosen: code => root.selected(code)
     }
 }

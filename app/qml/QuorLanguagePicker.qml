@@ -62,31 +62,12 @@ Item {
         }
     }
 
-    Menu {
+    QuorLanguageMenu {
         id: menu
         objectName: "languagePickerMenu"
         y: root.height + 4
         x: root.showTitle ? button.x : 0
-        onAboutToShow: Kit.syncLanguageChoice()
-        MenuItem {
-            objectName: "systemLanguageItem"
-            text: Kit.systemItemTitle(root.language)
-            checkable: true
-            checked: Kit.isFollowingSystem
-            onTriggered: Kit.followSystem(code => root.selected(code))
-        }
-        MenuSeparator {
-        }
-        Repeater {
-            model: root.languages
-            delegate: MenuItem {
-                required property var modelData
-                objectName: "languageItem_" + modelData.code
-                text: modelData.displayName
-                checkable: true
-                checked: !Kit.isFollowingSystem && modelData.code === root.language
-                onTriggered: Kit.chooseLanguage(modelData.code, code => root.selected(code))
-            }
-        }
+        language: root.language
+        onChosen: code => root.selected(code)
     }
 }

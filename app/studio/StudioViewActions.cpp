@@ -45,15 +45,6 @@ QVariantMap StudioViewActions::config() const
     return toJson(model.shared().config()).toVariantMap();
 }
 
-QVariantList StudioViewActions::languages() const
-{
-    QVariantList list;
-    for (const QuorLanguage &language : QuorLanguage::sortedCases())
-        list.append(QVariantMap {
-            { QStringLiteral("code"), language.rawValue() }, { QStringLiteral("name"), language.nativeName() } });
-    return list;
-}
-
 QString StudioViewActions::versionText() const
 {
     return QStringLiteral("v") + QuorAppVersion::current().shortVersion;

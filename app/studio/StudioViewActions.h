@@ -23,8 +23,6 @@ class StudioViewActions final : public QObject
     Q_PROPERTY(QVariantList appGroups READ appGroups NOTIFY appGroupsChanged)
     // The configuration's fields by name, the enumerations as raw values.
     Q_PROPERTY(QVariantMap config READ config NOTIFY configChanged)
-    // Every language as {code, name}, sorted by English name.
-    Q_PROPERTY(QVariantList languages READ languages CONSTANT)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     // The in-app feedback form, shown over the window when the web page could not be opened.
     Q_PROPERTY(bool isFeedbackSheetPresented READ isFeedbackSheetPresented WRITE setFeedbackSheetPresented NOTIFY
@@ -36,7 +34,6 @@ public:
     TabWindowListModel *explorerWindows() const { return explorerList; }
     QVariantList appGroups() const { return groups; }
     QVariantMap config() const;
-    QVariantList languages() const;
     QString versionText() const;
 
     // ---- Explorer ----

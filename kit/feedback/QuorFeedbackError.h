@@ -37,7 +37,10 @@ struct QuorFeedbackError
     static QuorFeedbackError network(QString detail) { return { .kind = networkFailure, .detail = std::move(detail) }; }
     static QuorFeedbackError of(Case kind) { return { .kind = kind }; }
     static QuorFeedbackError tooLong(int maxCharacters) { return { .kind = messageTooLong, .limit = maxCharacters }; }
-    static QuorFeedbackError notImage(QString fileName) { return { .kind = notAnImage, .detail = std::move(fileName) }; }
+    static QuorFeedbackError notImage(QString fileName)
+    {
+        return { .kind = notAnImage, .detail = std::move(fileName) };
+    }
 
     // In the language the user has chosen at the time of asking.
     QString localizedDescription() const;

@@ -12,7 +12,6 @@
 #include "kit/localization/QuorLanguage.h"
 
 #include <QUrlQuery>
-
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 

@@ -231,7 +231,8 @@ TEST_F(KitViews, LanguagePickerStaysUsableWhenAPackFailsToLoad)
     ASSERT_TRUE(picker);
     QObject *menu = picker->findChild<QObject *>(QStringLiteral("languagePickerMenu"));
     ASSERT_TRUE(menu);
-    for (const auto &[name, code] : { std::pair { "Deutsch (German)", "de" }, std::pair { "Français (French)", "fr" } }) {
+    for (const auto &[name, code] :
+        { std::pair { "Deutsch (German)", "de" }, std::pair { "Français (French)", "fr" } }) {
         SCOPED_TRACE(code);
         click(find("languagePickerButton"));
         driver.advanceBy(300);

@@ -316,7 +316,10 @@ TEST(QuorFeedbackService, ImageTypesComeFromTheContent)
         { "a RIFF that is a sound", QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + "rest", std::nullopt },
         { "text", "just some words", std::nullopt },
         { "a PDF", "%PDF-1.7\n", std::nullopt },
-        { "an executable", "\x7f" "ELF\x02\x01\x01", std::nullopt },
+        { "an executable",
+            "\x7f"
+            "ELF\x02\x01\x01",
+            std::nullopt },
         { "empty", "", std::nullopt },
     };
     for (const Case &c : cases)
@@ -441,9 +444,7 @@ TEST_F(FeedbackFixture, ChecksRunInOrderAndStopAtTheFirstFailure)
             [](auto &s) { s.message = QString(QuorFeedbackService::maxMessageCharacters + 1, u'x'); },
             E::tooLong(QuorFeedbackService::maxMessageCharacters) },
         { "the limit counts characters, not UTF-16 units",
-            [](auto &s) {
-                s.message = QString::fromUtf8("😀").repeated(QuorFeedbackService::maxMessageCharacters);
-            },
+            [](auto &s) { s.message = QString::fromUtf8("😀").repeated(QuorFeedbackService::maxMessageCharacters); },
             std::nullopt },
         { "a megabyte pasted", [](auto &s) { s.message = QString(1 << 20, u'm'); },
             E::tooLong(QuorFeedbackService::maxMessageCharacters) },

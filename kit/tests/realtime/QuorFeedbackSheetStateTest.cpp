@@ -23,12 +23,27 @@ const QString pastedHint = "Screenshot pasted from clipboard.";
 const QString noImageHint = "No image found on the clipboard right now. Take a screenshot first, then click Paste.";
 
 // The first bytes of each accepted image format (what tells one from another), then `body`.
-QByteArray png(const QByteArray &body = "png") { return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + body; }
-QByteArray jpeg(const QByteArray &body = "jpeg") { return QByteArray("\xff\xd8\xff\xe0\0\x10JFIF\0", 11) + body; }
-QByteArray gif(const QByteArray &body = "gif") { return "GIF89a" + body; }
-QByteArray webp(const QByteArray &body = "webp") { return QByteArray("RIFF\x24\0\0\0WEBPVP8 ", 16) + body; }
+QByteArray png(const QByteArray &body = "png")
+{
+    return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + body;
+}
+QByteArray jpeg(const QByteArray &body = "jpeg")
+{
+    return QByteArray("\xff\xd8\xff\xe0\0\x10JFIF\0", 11) + body;
+}
+QByteArray gif(const QByteArray &body = "gif")
+{
+    return "GIF89a" + body;
+}
+QByteArray webp(const QByteArray &body = "webp")
+{
+    return QByteArray("RIFF\x24\0\0\0WEBPVP8 ", 16) + body;
+}
 // Padded with `fill` to exactly `size` bytes.
-QByteArray sized(QByteArray head, qsizetype size) { return head + QByteArray(size - head.size(), 'z'); }
+QByteArray sized(QByteArray head, qsizetype size)
+{
+    return head + QByteArray(size - head.size(), 'z');
+}
 
 class SheetFixture : public ::testing::Test
 {

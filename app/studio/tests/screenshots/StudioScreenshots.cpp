@@ -13,11 +13,10 @@
 #include "kit/tests/feedback/LocalHttpServer.h"
 #include "testing/EventLoopWait.h"
 
-#include <QTemporaryDir>
-
 #include <QDir>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <functional>
@@ -199,6 +198,11 @@ int main(int argc, char **argv)
                 vm.setSelectedTab(TabStudioTab::settings);
                 s.settle();
                 if (QQuickItem *button = one(s.view(), "languagePickerButton"))
+                    s.click(button);
+            } },
+        { QStringLiteral("header-language-menu-open"),
+            [](StudioWorld &s, TabStudioViewModel &) {
+                if (QQuickItem *button = one(s.view(), "headerLanguageMenu"))
                     s.click(button);
             } },
     };
