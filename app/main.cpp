@@ -19,12 +19,14 @@
 #include "core/async/QtScheduler.h"
 #include "core/async/SerialExecutor.h"
 #include "core/async/ThreadPoolExecutor.h"
-#include "kit/feedback/QuorFeedbackService.h"
 #include "kit/foundation/QuorBundle.h"
+#include "kit/foundation/QuorStandardDesktopServices.h"
+#include "kit/foundation/QuorStandardPasteboard.h"
 #include "kit/localization/QuorLocalizationLocations.h"
 #include "kit/logging/QuorAppLogger.h"
 #include "kit/logging/QuorAppVersion.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/Pasteboard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,6 +103,11 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::shared_ptr<DesktopPlatform> desktop = platform.value();
+    // The kit's operations that carry no port of their own (the web feedback page, the feedback
+    // form's paste, the version sheet's Copy and Folder) reach this desktop; until now they met a
+    // stand-in that refuses everything.
+    QuorStandardDesktopServices::install(std::shared_ptr<DesktopServices>(desktop, &desktop->desktopServices()));
+    QuorStandardPasteboard::install(std::shared_ptr<Pasteboard>(desktop, &desktop->pasteboard()));
 
     QQmlEngine engine;
     StudioPanels panels(engine, desktop->displays());
@@ -127,14 +134,6 @@ int main(int argc, char **argv)
     viewModel->bindStudioWindowOpener(openStudio);
     QObject::connect(instance.get(), &SingleInstance::reopenRequested, &application, openStudio);
     const std::function<void()> quit = [] { QCoreApplication::quit(); };
-    QObject::connect(&studioWindow, &StudioWindow::feedbackClicked, &application, [viewModel = viewModel.get()] {
-        QuorFeedbackService::openInBrowser({ .appName = QStringLiteral("Swivra"),
-            .version = QuorAppVersion::current(),
-            .kind = QuorFeedbackKind::feature,
-            .language = viewModel->shared().language(),
-            .baseURL = std::nullopt });
-    });
-
     auto menuBarActions = std::make_unique<MenuBarActions>(*viewModel, openStudio, quit);
     auto popover = std::make_unique<MenuBarPopover>(*viewModel, *menuBarActions, engine);
     auto tray = std::make_unique<TrayItem>(*viewModel, *popover, *logger, openStudio, quit);
@@ -166,5 +165,7 @@ int main(int argc, char **argv)
     menuBarActions.reset();
     studioWindow.detach();
     viewModel.reset();
+    QuorStandardPasteboard::install(nullptr);
+    QuorStandardDesktopServices::install(nullptr);
     return status;
 }

@@ -17,7 +17,7 @@ packages=(
   # views: Qt Quick, the QML runtime modules, SVG decoding for the symbol set
   qt6-declarative-dev qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
-  qml6-module-qtquick-templates libqt6svg6 qt6-qpa-plugins
+  qml6-module-qtquick-templates qml6-module-qtquick-dialogs libqt6svg6 qt6-qpa-plugins
   # ui tests and screenshots: a virtual display and fonts (Latin, Turkish and other scripts)
   xvfb xauth fonts-dejavu-core fonts-noto-core fonts-wqy-microhei fonts-noto-color-emoji
   # the X11 backend: xcb and its extensions

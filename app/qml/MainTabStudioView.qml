@@ -4,8 +4,9 @@ import Swivra
 
 // The studio window's root: the ground, the header bar (mark, name, version, feedback, status
 // pill, the three-way tab switch, language and the switcher preview), the selected tab below a
-// divider, and the toast banner at the bottom. Everything it shows lives in the view model; the
-// header's version badge and feedback button hand over to the application through signals.
+// divider, and the toast banner at the bottom. Everything it shows lives in the view model. The
+// feedback button opens the web feedback page, or the in-app form over the window when the page
+// cannot be opened.
 Item {
     id: root
     objectName: "mainTabStudioView"
@@ -149,7 +150,11 @@ Item {
                         size: 13
                         tint: Theme.white(0.75)
                         helpText: root.t("Send Feedback", "Geri Bildirim Gönder")
-                        onActivated: root.feedbackClicked()
+                        onActivated: {
+                            if (root.actions)
+                                root.actions.sendFeedback();
+                            root.feedbackClicked();
+                        }
                     }
                     Rectangle {
                         objectName: "statusPill"
@@ -260,12 +265,10 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
 
-                    StudioLanguageMenuButton {
+                    QuorLanguageMenuButton {
                         objectName: "headerLanguageMenu"
                         anchors.verticalCenter: parent.verticalCenter
-                        languageCode: root.language
-                        languages: root.actions ? root.actions.languages : []
-                        helpText: root.t("Language", "Dil")
+                        language: root.language
                         onSelected: code => root.actions.setLanguage(code)
                     }
                     StudioCapsuleButton {
@@ -406,6 +409,39 @@ Item {
                 onCloseRequested: {
                     if (root.viewModel)
                         root.viewModel.isVersionLogsSheetPresented = false;
+                }
+            }
+        }
+    }
+
+    // ---- The feedback form, over a dimmed window (when the web page could not be opened) ----
+    Loader {
+        id: feedbackSheet
+        objectName: "feedbackSheetLayer"
+        anchors.fill: parent
+        active: root.actions ? root.actions.isFeedbackSheetPresented : false
+        sourceComponent: Item {
+            Rectangle {
+                objectName: "feedbackDimming"
+                anchors.fill: parent
+                color: Theme.black(0.45)
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.AllButtons
+                    hoverEnabled: true
+                    onWheel: wheel => wheel.accepted = true
+                }
+            }
+            QuorFeedbackSheet {
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width - 24)
+                height: Math.min(implicitHeight, parent.height - 24)
+                appName: "Swivra"
+                language: root.language
+                accent: root.accent
+                onCloseRequested: {
+                    if (root.actions)
+                        root.actions.isFeedbackSheetPresented = false;
                 }
             }
         }

@@ -15,6 +15,8 @@ Item {
     readonly property bool pill: buttonStyle === "labeledPill"
 
     signal activated
+    // The desktop could not open the page (no browser registered): the owner may offer the form.
+    signal pageUnavailable
 
     function t(en, tr) {
         return Texts.text(en, tr, language);
@@ -52,7 +54,8 @@ Item {
     }
     TapHandler {
         onTapped: {
-            Kit.openFeedback(root.appName, root.kind, root.language);
+            if (!Kit.openFeedback(root.appName, root.kind, root.language))
+                root.pageUnavailable();
             root.activated();
         }
     }

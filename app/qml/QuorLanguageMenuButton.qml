@@ -4,7 +4,8 @@ import Swivra
 
 // A globe with the current language's short code; its menu offers the system language, then every
 // language by name, with a check mark on the current choice. `selected(code)` tells the owner the
-// language now shown (the system's when the system item was chosen).
+// language now shown (the system's when the system item was chosen, with "system" kept as the
+// stored choice while the owner applies it).
 Item {
     id: root
     objectName: "languageMenuButton"
@@ -55,34 +56,11 @@ Item {
     ToolTip.delay: 700
     ToolTip.text: t("Language", "Dil")
 
-    Menu {
+    QuorLanguageMenu {
         id: menu
         objectName: "languageMenu"
         y: root.height + 4
-        MenuItem {
-            objectName: "systemLanguageItem"
-            text: Kit.systemItemTitle(root.language)
-            checkable: true
-            checked: Kit.isFollowingSystem
-            onTriggered: {
-                Kit.followSystem();
-                root.selected(Kit.systemLanguage());
-            }
-        }
-        MenuSeparator {
-        }
-        Repeater {
-            model: Kit.languages()
-            delegate: MenuItem {
-                required property var modelData
-                text: modelData.displayName
-                checkable: true
-                checked: !Kit.isFollowingSystem && modelData.code === root.language
-                onTriggered: {
-                    if (Kit.chooseLanguage(modelData.code))
-                        root.selected(modelData.code);
-                }
-            }
-        }
+        language: root.language
+        onChosen: code => root.selected(code)
     }
 }

@@ -271,11 +271,10 @@ StudioFormPage {
                     objectName: "row_language"
                     showsDivider: false
                     title: root.t("Language", "Dil")
-                    StudioLanguageMenuButton {
+                    QuorLanguagePicker {
                         objectName: "languagePicker"
-                        showsName: true
-                        languageCode: root.language
-                        languages: root.actions ? root.actions.languages : []
+                        showTitle: false
+                        language: root.language
                         onSelected: code => root.actions.setLanguage(code)
                     }
                 }

@@ -8,6 +8,7 @@
 #include "app/viewmodel/StudioWindowActions.h"
 #include "app/viewmodel/TabStudioViewModel.h"
 #include "core/model/WindowCatalogEngine.h"
+#include "kit/feedback/QuorFeedbackService.h"
 #include "kit/foundation/QuorMainThread.h"
 #include "kit/localization/QuorLanguage.h"
 #include "kit/logging/QuorAppVersion.h"
@@ -42,15 +43,6 @@ StudioViewActions::StudioViewActions(TabStudioViewModel &model, QObject *parent)
 QVariantMap StudioViewActions::config() const
 {
     return toJson(model.shared().config()).toVariantMap();
-}
-
-QVariantList StudioViewActions::languages() const
-{
-    QVariantList list;
-    for (const QuorLanguage &language : QuorLanguage::sortedCases())
-        list.append(QVariantMap {
-            { QStringLiteral("code"), language.rawValue() }, { QStringLiteral("name"), language.nativeName() } });
-    return list;
 }
 
 QString StudioViewActions::versionText() const
@@ -168,6 +160,25 @@ void StudioViewActions::setLanguage(const QString &code)
         return;
     model.shared().setLanguage(*language);
     QuorLanguage::setCurrent(*language);
+}
+
+void StudioViewActions::sendFeedback()
+{
+    const bool opened = QuorFeedbackService::openInBrowser({ .appName = QStringLiteral("Swivra"),
+        .version = QuorAppVersion::current(),
+        .kind = QuorFeedbackKind::feature,
+        .language = model.shared().language(),
+        .baseURL = std::nullopt });
+    if (!opened)
+        setFeedbackSheetPresented(true);
+}
+
+void StudioViewActions::setFeedbackSheetPresented(bool presented)
+{
+    if (feedbackSheetPresented == presented)
+        return;
+    feedbackSheetPresented = presented;
+    Q_EMIT feedbackSheetPresentedChanged();
 }
 
 bool StudioViewActions::setSwitch(const QString &field, bool on)

@@ -23,9 +23,10 @@ class StudioViewActions final : public QObject
     Q_PROPERTY(QVariantList appGroups READ appGroups NOTIFY appGroupsChanged)
     // The configuration's fields by name, the enumerations as raw values.
     Q_PROPERTY(QVariantMap config READ config NOTIFY configChanged)
-    // Every language as {code, name}, sorted by English name.
-    Q_PROPERTY(QVariantList languages READ languages CONSTANT)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    // The in-app feedback form, shown over the window when the web page could not be opened.
+    Q_PROPERTY(bool isFeedbackSheetPresented READ isFeedbackSheetPresented WRITE setFeedbackSheetPresented NOTIFY
+            feedbackSheetPresentedChanged)
 
 public:
     explicit StudioViewActions(TabStudioViewModel &model, QObject *parent = nullptr);
@@ -33,7 +34,6 @@ public:
     TabWindowListModel *explorerWindows() const { return explorerList; }
     QVariantList appGroups() const { return groups; }
     QVariantMap config() const;
-    QVariantList languages() const;
     QString versionText() const;
 
     // ---- Explorer ----
@@ -54,6 +54,11 @@ public:
     // Hides the switcher when it is shown, else opens it for typing.
     Q_INVOKABLE void togglePreviewSwitcher();
     Q_INVOKABLE void setLanguage(const QString &code);
+    // The header's feedback button: the web feedback page in the browser; when the desktop cannot
+    // open it (no browser registered), the in-app form instead, so the note can still be sent.
+    Q_INVOKABLE void sendFeedback();
+    bool isFeedbackSheetPresented() const { return feedbackSheetPresented; }
+    void setFeedbackSheetPresented(bool presented);
 
     // ---- Settings, each written through ----
     // One of the five switches by its field name; false for a name that is not one.
@@ -81,6 +86,7 @@ public:
 Q_SIGNALS:
     void appGroupsChanged();
     void configChanged();
+    void feedbackSheetPresentedChanged();
 
 private:
     void rebuildExplorer();
@@ -90,6 +96,7 @@ private:
     TabStudioViewModel &model;
     TabWindowListModel *explorerList;
     QVariantList groups;
+    bool feedbackSheetPresented = false;
 };
 
 } // namespace swivra

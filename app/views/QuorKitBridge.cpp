@@ -3,12 +3,39 @@
 #include "kit/feedback/QuorFeedbackKind.h"
 #include "kit/feedback/QuorFeedbackService.h"
 #include "kit/localization/QuorLanguage.h"
+#include "kit/localization/QuorLanguagePickerState.h"
 #include "kit/localization/QuorText.h"
 #include "kit/logging/QuorAppVersion.h"
 
+#include <QLoggingCategory>
 #include <QVariantMap>
 
 namespace swivra {
+
+namespace {
+
+Q_LOGGING_CATEGORY(kitViewsLog, "swivra.views.kit")
+
+// A QML function as the pickers' setter; anything else sets nothing.
+QuorLanguagePickerState::Setter qmlSetter(const QJSValue &function)
+{
+    if (!function.isCallable())
+        return {};
+    return [function](QuorLanguage language) {
+        const QJSValue result = QJSValue(function).call({ QJSValue(language.rawValue()) });
+        if (result.isError())
+            qCWarning(kitViewsLog).noquote() << "language setter failed:" << result.toString();
+    };
+}
+
+} // namespace
+
+QuorKitBridge::QuorKitBridge(QObject *parent)
+    : QObject(parent)
+    , picker(new QuorLanguagePickerState(this))
+{
+    connect(picker, &QuorLanguagePickerState::isFollowingSystemChanged, this, &QuorKitBridge::languageChoiceChanged);
+}
 
 QString QuorKitBridge::versionTag() const
 {
@@ -22,7 +49,7 @@ QString QuorKitBridge::versionDetailed() const
 
 bool QuorKitBridge::isFollowingSystem() const
 {
-    return QuorLanguage::isFollowingSystem();
+    return picker->isFollowingSystem();
 }
 
 QString QuorKitBridge::currentLanguage() const
@@ -59,30 +86,36 @@ QString QuorKitBridge::shortCodeOf(const QString &code) const
     return language ? language->shortCode() : QString();
 }
 
-bool QuorKitBridge::chooseLanguage(const QString &code)
+bool QuorKitBridge::chooseLanguage(const QString &code, const QJSValue &setter)
 {
     const std::optional<QuorLanguage> language = QuorLanguage::fromRawValue(code);
     if (!language)
         return false;
-    QuorLanguage::setCurrent(*language);
+    picker->choose(*language, qmlSetter(setter));
     Q_EMIT languageChoiceChanged();
     return true;
 }
 
-void QuorKitBridge::followSystem()
+void QuorKitBridge::followSystem(const QJSValue &setter)
 {
-    QuorLanguage::setFollowSystem();
+    picker->chooseSystem(qmlSetter(setter));
     Q_EMIT languageChoiceChanged();
 }
 
-void QuorKitBridge::openFeedback(const QString &appName, const QString &kind, const QString &language) const
+void QuorKitBridge::syncLanguageChoice()
+{
+    picker->sync();
+    Q_EMIT languageChoiceChanged();
+}
+
+bool QuorKitBridge::openFeedback(const QString &appName, const QString &kind, const QString &language) const
 {
     QuorFeedbackKind feedbackKind = QuorFeedbackKind::feature;
     for (const QuorFeedbackKind candidate : quorFeedbackKindAllCases) {
         if (rawValue(candidate) == kind)
             feedbackKind = candidate;
     }
-    QuorFeedbackService::openInBrowser({ .appName = appName,
+    return QuorFeedbackService::openInBrowser({ .appName = appName,
         .version = QuorAppVersion::current(),
         .kind = feedbackKind,
         .language = QuorLanguage::fromRawValue(language).value_or(QuorLanguage::en),

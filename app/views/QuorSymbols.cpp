@@ -18,6 +18,7 @@ const QStringList &QuorSymbols::names()
         QStringLiteral("dock.rectangle"),
         QStringLiteral("exclamationmark.triangle.fill"),
         QStringLiteral("eye.slash"),
+        QStringLiteral("globe"),
         QStringLiteral("ladybug.fill"),
         QStringLiteral("lightbulb.fill"),
         QStringLiteral("list.bullet"),

@@ -38,6 +38,12 @@ QString QuorFeedbackError::localizedDescription(QuorLanguage language) const
     case messageTooShort:
         return quorText(QStringLiteral("Please write a bit more detail (at least 10 characters)."),
             QStringLiteral("Lütfen en az 10 karakterlik kısa bir açıklama yazın."), language);
+    case messageTooLong:
+        return quorText(u"Please shorten the details to at most " % number % u" characters.",
+            u"Lütfen açıklamayı en fazla " % number % u" karaktere kısaltın.", language);
+    case notAnImage:
+        return quorText(u"“" % detail % u"” is not a PNG, JPEG, WebP or GIF image.",
+            u"“" % detail % u"” bir PNG, JPEG, WebP veya GIF görseli değil.", language);
     }
     return {};
 }

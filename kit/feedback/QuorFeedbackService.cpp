@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
+#include <QMimeDatabase>
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
 #include <QUrlQuery>
@@ -216,15 +217,26 @@ std::optional<QUrl> QuorFeedbackService::webFeedbackURL(const PageOptions &optio
     return url;
 }
 
-void QuorFeedbackService::openInBrowser(const PageOptions &options, DesktopServices &workspace)
+bool QuorFeedbackService::openInBrowser(const PageOptions &options, DesktopServices &workspace)
 {
-    if (const auto url = webFeedbackURL(options))
-        workspace.openURL(*url);
+    const auto url = webFeedbackURL(options);
+    return url && workspace.openURL(*url);
 }
 
-void QuorFeedbackService::openInBrowser(const PageOptions &options)
+bool QuorFeedbackService::openInBrowser(const PageOptions &options)
 {
-    openInBrowser(options, QuorStandardDesktopServices::get());
+    return openInBrowser(options, QuorStandardDesktopServices::get());
+}
+
+std::optional<QString> QuorFeedbackService::imageMimeType(const QByteArray &data)
+{
+    static const QStringList accepted { QStringLiteral("image/png"), QStringLiteral("image/jpeg"),
+        QStringLiteral("image/webp"), QStringLiteral("image/gif") };
+    // The content's magic numbers only: a name is no evidence of what a file holds.
+    const QString type = QMimeDatabase().mimeTypeForData(data).name();
+    if (accepted.contains(type))
+        return type;
+    return std::nullopt;
 }
 
 std::optional<QuorFeedbackScreenshot> QuorFeedbackService::readScreenshotFromPasteboard(const Pasteboard &pasteboard)
@@ -287,8 +299,11 @@ QuorResult<QuorFeedbackService::PreparedRequest, QuorFeedbackError> QuorFeedback
     if (!email.contains(u'@') || !email.contains(u'.') || quorCharacterCount(email) <= 4)
         return Result::failure(QuorFeedbackError::of(QuorFeedbackError::invalidEmail));
     const QString message = submission.message.trimmed();
-    if (quorCharacterCount(message) < 10)
+    const qsizetype characters = quorCharacterCount(message);
+    if (characters < 10)
         return Result::failure(QuorFeedbackError::of(QuorFeedbackError::messageTooShort));
+    if (characters > maxMessageCharacters)
+        return Result::failure(QuorFeedbackError::tooLong(maxMessageCharacters));
     if (submission.screenshots.size() > maxScreenshots)
         return Result::failure(QuorFeedbackError::tooMany(maxScreenshots));
     for (const QuorFeedbackScreenshot &screenshot : submission.screenshots) {

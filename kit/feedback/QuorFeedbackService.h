@@ -38,6 +38,9 @@ public:
     // A screenshot of exactly this size is accepted.
     static constexpr qsizetype maxScreenshotBytes = 5'242'880;
     static constexpr int maxScreenshotMegabytes = 5;
+    // The longest details accepted, in characters: far beyond any note a person types, and it
+    // keeps a request's text (a paste of a whole log, say) to a few hundred kilobytes at most.
+    static constexpr int maxMessageCharacters = 20'000;
     // How long an exchange may go without any data moving.
     static constexpr std::chrono::milliseconds requestTimeout { 25'000 };
     // How long a whole exchange may take, however steadily data moves: long enough to send five
@@ -80,10 +83,15 @@ public:
     // The web feedback page in the language, pre-filled through its query; absent when the base
     // address does not make an http or https URL.
     static std::optional<QUrl> webFeedbackURL(const PageOptions &options);
-    // Opens the web feedback page in the browser; does nothing when there is none.
-    static void openInBrowser(const PageOptions &options, DesktopServices &workspace);
+    // Opens the web feedback page in the browser; does nothing when there is none. True when the
+    // desktop took the page (false also when nothing could open it: no browser registered).
+    static bool openInBrowser(const PageOptions &options, DesktopServices &workspace);
     // The same through the process's installed desktop services.
-    static void openInBrowser(const PageOptions &options);
+    static bool openInBrowser(const PageOptions &options);
+
+    // The MIME type of an image file's bytes when they are a PNG, JPEG, WebP or GIF image (from
+    // their content, whatever the name says); absent for anything else.
+    static std::optional<QString> imageMimeType(const QByteArray &data);
 
     // PNG data on the pasteboard as it is, else any image on it converted to PNG; absent when
     // the pasteboard holds no image. Main thread.
@@ -130,7 +138,7 @@ public:
         QList<QuorFeedbackScreenshot> screenshots;
         QList<std::pair<QByteArray, QByteArray>> headers;
     };
-    // The checks in order (e-mail, message, screenshot count, screenshot size, endpoint), then
+    // The checks in order (e-mail, message length, screenshot count, screenshot size, endpoint), then
     // the boundary, subject, fields and headers. Header values carry no control characters (a line
     // break in the application's name would start a header of its own): they are left out.
     static QuorResult<PreparedRequest, QuorFeedbackError> prepare(const Submission &submission);

@@ -27,6 +27,16 @@ template<typename T> bool assign(T &field, const T &value)
 
 } // namespace
 
+void QuorFeedbackSheetState::setLanguage(QuorLanguage language)
+{
+    options.language = language;
+}
+
+void QuorFeedbackSheetState::setBaseURL(const std::optional<QString> &baseURL)
+{
+    options.baseURL = baseURL;
+}
+
 void QuorFeedbackSheetState::setKind(QuorFeedbackKind kind)
 {
     if (assign(feedbackKind, kind))
@@ -130,9 +140,16 @@ void QuorFeedbackSheetState::addChosenFiles(const QStringList &paths)
         if (data.isEmpty())
             continue;
         const QFileInfo info(path);
+        // Sent under the type of what it holds: a JPEG named ".png" goes as image/jpeg, and a
+        // document named ".png" does not go at all.
+        const std::optional<QString> mimeType = QuorFeedbackService::imageMimeType(data);
+        if (!mimeType) {
+            setError(errorText(QuorFeedbackError::notImage(QuorFeedbackService::serverText(info.fileName()))));
+            continue;
+        }
         append({
             .filename = info.fileName(),
-            .mimeType = mimeTypeForFileName(info.fileName()),
+            .mimeType = *mimeType,
             .data = std::move(data),
         });
     }
@@ -142,18 +159,6 @@ void QuorFeedbackSheetState::removeScreenshot(const QUuid &id)
 {
     if (attachments.removeIf([&id](const QuorFeedbackScreenshot &screenshot) { return screenshot.id == id; }) > 0)
         Q_EMIT screenshotsChanged();
-}
-
-QString QuorFeedbackSheetState::mimeTypeForFileName(const QString &fileName)
-{
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    if (extension == u"jpg" || extension == u"jpeg")
-        return QStringLiteral("image/jpeg");
-    if (extension == u"webp")
-        return QStringLiteral("image/webp");
-    if (extension == u"gif")
-        return QStringLiteral("image/gif");
-    return QStringLiteral("image/png");
 }
 
 QuorFeedbackService::PageOptions QuorFeedbackSheetState::pageOptions() const
@@ -167,9 +172,9 @@ QuorFeedbackService::PageOptions QuorFeedbackSheetState::pageOptions() const
     };
 }
 
-void QuorFeedbackSheetState::openInBrowser()
+bool QuorFeedbackSheetState::openInBrowser()
 {
-    QuorFeedbackService::openInBrowser(
+    return QuorFeedbackService::openInBrowser(
         pageOptions(), options.workspace ? *options.workspace : QuorStandardDesktopServices::get());
 }
 

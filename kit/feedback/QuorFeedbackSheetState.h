@@ -52,6 +52,13 @@ public:
 
     explicit QuorFeedbackSheetState(Options options, QObject *parent = nullptr);
 
+    QuorLanguage language() const { return options.language; }
+    // The language of the texts set from now on (hints, errors, the default receipt message).
+    void setLanguage(QuorLanguage language);
+
+    // The service address the next send and "Open in Browser" use (none: the resolved one).
+    void setBaseURL(const std::optional<QString> &baseURL);
+
     QuorFeedbackKind kind() const { return feedbackKind; }
     void setKind(QuorFeedbackKind kind);
     QString email() const { return emailText; }
@@ -75,18 +82,17 @@ public:
 
     // "Paste Clipboard": attaches the image on the pasteboard.
     void pasteFromClipboard();
-    // "Choose Image…": attaches the chosen files in order (the view runs the file dialog).
+    // "Choose Image…": attaches the chosen files in order (the view runs the file dialog). A file
+    // whose content is not a PNG, JPEG, WebP or GIF image is refused with a message naming it, and
+    // the files after it are still taken.
     void addChosenFiles(const QStringList &paths);
     void removeScreenshot(const QUuid &id);
-    // "Open in Browser".
-    void openInBrowser();
+    // "Open in Browser": true when the desktop took the page.
+    bool openInBrowser();
     // "Send Feedback": ignored while a submission is running.
     void send();
     // "Send Another Note": back to the form for a new note; kind, e-mail and name stay.
     void startAnother();
-
-    // The MIME type a chosen file is sent as, from its extension.
-    static QString mimeTypeForFileName(const QString &fileName);
 
 Q_SIGNALS:
     void kindChanged();

@@ -8,7 +8,10 @@
 #include "app/viewmodel/StudioSwitcher.h"
 #include "app/viewmodel/StudioToasts.h"
 #include "backends/sim/SimDesktop.h"
+#include "kit/foundation/QuorStandardDesktopServices.h"
+#include "kit/localization/QuorLanguage.h"
 
+#include <QUrlQuery>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -466,6 +469,101 @@ TEST(StudioWindow, VersionBadgeOpensTheVersionAndLogsSheet)
     s.settle();
     EXPECT_FALSE(vm.isVersionLogsSheetPresented());
     EXPECT_EQ(one(s.view(), "versionAndLogsView"), nullptr);
+    s.window->actions()->setLanguage(QStringLiteral("en"));
+}
+
+} // namespace
+
+namespace {
+
+// The header's feedback button opens the web feedback page; on a desktop that cannot open it
+// (no browser registered) the in-app form comes up over the dimmed window instead.
+TEST(StudioWindow, FeedbackOpensThePageOrTheFormWhenNoBrowserCan)
+{
+    StudioWorld s;
+    TabStudioViewModel &vm = s.start(StudioWindow::minimumWindowSize);
+    SimDesktop &desktop = *s.w.h.desktop;
+    const auto previous = QuorStandardDesktopServices::install(
+        std::shared_ptr<DesktopServices>(s.w.h.desktop, &s.w.h.desktop->desktopServices()));
+
+    desktop.setOpenableURLSchemes({ QStringLiteral("https") });
+    s.click("feedbackButton");
+    ASSERT_EQ(desktop.openedURLs().size(), 1);
+    EXPECT_EQ(desktop.openedURLs()[0].path(), u"/en/feedback");
+    EXPECT_TRUE(QUrlQuery(desktop.openedURLs()[0]).queryItemValue(QStringLiteral("type")) == u"feature");
+    EXPECT_FALSE(s.window->actions()->isFeedbackSheetPresented());
+    EXPECT_EQ(one(s.view(), "feedbackSheet"), nullptr);
+
+    desktop.setOpenableURLSchemes({});
+    s.click("feedbackButton");
+    EXPECT_TRUE(s.window->actions()->isFeedbackSheetPresented());
+    QQuickItem *sheet = one(s.view(), "feedbackSheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(one(s.view(), "feedbackDimming"));
+    EXPECT_EQ(s.text("feedbackTitle"), u"We continuously improve our programs by listening to you");
+    EXPECT_LE(sheet->height(), s.view()->height() - 24);
+    // Clicks beside the sheet do not reach the header below it.
+    s.click("tabSegment_settings");
+    EXPECT_EQ(vm.selectedTab(), TabStudioTab::explorer);
+    s.click("feedbackCloseButton");
+    EXPECT_FALSE(s.window->actions()->isFeedbackSheetPresented());
+    EXPECT_EQ(one(s.view(), "feedbackSheet"), nullptr);
+
+    // In the view model's language.
+    s.window->actions()->setLanguage(QStringLiteral("tr"));
+    s.settle();
+    s.click("feedbackButton");
+    EXPECT_EQ(s.text("feedbackTitle"), u"Sizi dinleyerek programlarımızı sürekli geliştiriyoruz");
+    s.window->actions()->setFeedbackSheetPresented(false);
+    s.settle();
+    s.window->actions()->setLanguage(QStringLiteral("en"));
+    QuorStandardDesktopServices::install(previous);
+}
+
+// The Settings tab's language row: the system item keeps "system" as the stored choice while the
+// view model shows the system's language; a language is stored as itself.
+TEST(StudioWindow, SettingsLanguagePickerKeepsTheSystemChoice)
+{
+    StudioWorld s;
+    TabStudioViewModel &vm = s.start();
+    vm.setSelectedTab(TabStudioTab::settings);
+    s.settle();
+    QQuickItem *picker = one(s.view(), "languagePicker");
+    ASSERT_TRUE(picker);
+    QObject *menu = picker->findChild<QObject *>(QStringLiteral("languagePickerMenu"));
+    ASSERT_TRUE(menu);
+    const auto choose = [&](const char *item) {
+        s.click(one(picker, "languagePickerButton"));
+        s.w.settleUi();
+        ASSERT_TRUE(menu->property("visible").toBool());
+        QObject *entry = nullptr;
+        for (int i = 0; i < menu->property("count").toInt() && !entry; ++i) {
+            QQuickItem *candidate = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, candidate), Q_ARG(int, i));
+            if (candidate && candidate->objectName() == QLatin1String(item))
+                entry = candidate;
+        }
+        ASSERT_TRUE(entry) << item;
+        QMetaObject::invokeMethod(entry, "triggered");
+        QMetaObject::invokeMethod(menu, "close");
+        s.settle();
+    };
+
+    choose("languageItem_de");
+    EXPECT_EQ(vm.shared().languageCode(), u"de");
+    EXPECT_EQ(QuorLanguage::storedPreferenceCode(), u"de");
+
+    choose("systemLanguageItem");
+    EXPECT_EQ(vm.shared().languageCode(), QuorLanguage::systemResolved().rawValue());
+    EXPECT_EQ(QuorLanguage::storedPreferenceCode(), u"system");
+    EXPECT_TRUE(QuorLanguage::isFollowingSystem());
+    EXPECT_EQ(one(picker, "languagePickerButton")->property("text").toString(),
+        u"System Language (" % QuorLanguage::systemResolved().nativeName() % u")  ▾");
+
+    choose("languageItem_tr");
+    EXPECT_EQ(vm.shared().languageCode(), u"tr");
+    EXPECT_EQ(QuorLanguage::storedPreferenceCode(), u"tr");
+    EXPECT_EQ(one(one(s.view(), "tabSegment_settings"), "tabSegmentLabel")->property("text").toString(), u"Ayarlar");
     s.window->actions()->setLanguage(QStringLiteral("en"));
 }
 

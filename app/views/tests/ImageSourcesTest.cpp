@@ -3,6 +3,7 @@
 #include "app/views/QuorSymbols.h"
 #include "app/views/QuorViewEngine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -35,6 +36,19 @@ TEST(Symbols, EverySymbolDrawsInItsTint)
         EXPECT_GT(covered, 10) << "draws something";
         EXPECT_GT(clear, 24 * 24 / 4) << "leaves its background clear";
     }
+}
+
+// A drawing shipped in the set but not listed draws nothing where a view names it.
+TEST(Symbols, EveryDrawingInTheSetIsListed)
+{
+    QStringList shipped = QDir(QStringLiteral(":/qt/qml/Swivra/symbols")).entryList({ QStringLiteral("*.svg") });
+    for (QString &name : shipped)
+        name.chop(4);
+    ASSERT_FALSE(shipped.isEmpty());
+    QStringList listed = QuorSymbols::names();
+    shipped.sort();
+    listed.sort();
+    EXPECT_EQ(listed, shipped);
 }
 
 TEST(Symbols, CutOutPartsStayClear)

@@ -7,7 +7,9 @@
 #include "testing/FakeDesktopServices.h"
 #include "testing/FakePasteboard.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QRegularExpression>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -99,6 +101,10 @@ TEST(QuorFeedbackError, TextsInEnglishAndTurkish)
         { QuorFeedbackError::of(QuorFeedbackError::messageTooShort),
             "Please write a bit more detail (at least 10 characters).",
             "Lütfen en az 10 karakterlik kısa bir açıklama yazın." },
+        { QuorFeedbackError::tooLong(20000), "Please shorten the details to at most 20000 characters.",
+            "Lütfen açıklamayı en fazla 20000 karaktere kısaltın." },
+        { QuorFeedbackError::notImage("notes.txt"), "“notes.txt” is not a PNG, JPEG, WebP or GIF image.",
+            "“notes.txt” bir PNG, JPEG, WebP veya GIF görseli değil." },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.error.localizedDescription(QuorLanguage::en), c.en);
@@ -262,11 +268,16 @@ TEST_F(FeedbackFixture, OpenInBrowserOpensThePageOrNothing)
 {
     FakeDesktopServices desktop;
     QuorFeedbackService::PageOptions options { .appName = "Swivra", .language = QuorLanguage::en };
-    QuorFeedbackService::openInBrowser(options, desktop);
+    EXPECT_TRUE(QuorFeedbackService::openInBrowser(options, desktop));
     options.baseURL = "file:///etc";
-    QuorFeedbackService::openInBrowser(options, desktop);
+    EXPECT_FALSE(QuorFeedbackService::openInBrowser(options, desktop));
     ASSERT_EQ(desktop.openedURLs.size(), 1);
     EXPECT_EQ(desktop.openedURLs[0].path(), u"/en/feedback");
+    // A desktop with no browser registered takes nothing, and says so.
+    desktop.accepts = false;
+    options.baseURL = std::nullopt;
+    EXPECT_FALSE(QuorFeedbackService::openInBrowser(options, desktop));
+    EXPECT_EQ(desktop.openedURLs.size(), 2);
 
     auto installed = std::make_shared<FakeDesktopServices>();
     const auto previous = QuorStandardDesktopServices::install(installed);
@@ -282,6 +293,37 @@ QImage testImage()
     image.fill(Qt::red);
     image.setPixelColor(1, 1, Qt::blue);
     return image;
+}
+
+TEST(QuorFeedbackService, ImageTypesComeFromTheContent)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray data;
+        std::optional<QString> expected;
+    };
+    QByteArray pngData;
+    QBuffer buffer(&pngData);
+    buffer.open(QIODevice::WriteOnly);
+    testImage().save(&buffer, "PNG");
+    const Case cases[] = {
+        { "a real PNG", pngData, "image/png" },
+        { "JPEG", QByteArray("\xff\xd8\xff\xe0\0\x10JFIF\0", 11) + "rest", "image/jpeg" },
+        { "GIF87a", "GIF87a....", "image/gif" },
+        { "GIF89a", "GIF89a....", "image/gif" },
+        { "WebP", QByteArray("RIFF\x24\0\0\0WEBPVP8 ", 16) + "rest", "image/webp" },
+        { "a RIFF that is a sound", QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + "rest", std::nullopt },
+        { "text", "just some words", std::nullopt },
+        { "a PDF", "%PDF-1.7\n", std::nullopt },
+        { "an executable",
+            "\x7f"
+            "ELF\x02\x01\x01",
+            std::nullopt },
+        { "empty", "", std::nullopt },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QuorFeedbackService::imageMimeType(c.data), c.expected) << c.name;
 }
 
 TEST(QuorFeedbackService, ScreenshotFromPasteboard)
@@ -396,6 +438,22 @@ TEST_F(FeedbackFixture, ChecksRunInOrderAndStopAtTheFirstFailure)
         { "ten characters", [](auto &s) { s.message = "1234567890"; }, std::nullopt },
         { "nine emoji are nine characters", [](auto &s) { s.message = QString::fromUtf8("😀😀😀😀😀😀😀😀😀"); },
             E::of(E::messageTooShort) },
+        { "the longest details", [](auto &s) { s.message = QString(QuorFeedbackService::maxMessageCharacters, u'x'); },
+            std::nullopt },
+        { "one character more",
+            [](auto &s) { s.message = QString(QuorFeedbackService::maxMessageCharacters + 1, u'x'); },
+            E::tooLong(QuorFeedbackService::maxMessageCharacters) },
+        { "the limit counts characters, not UTF-16 units",
+            [](auto &s) { s.message = QString::fromUtf8("😀").repeated(QuorFeedbackService::maxMessageCharacters); },
+            std::nullopt },
+        { "a megabyte pasted", [](auto &s) { s.message = QString(1 << 20, u'm'); },
+            E::tooLong(QuorFeedbackService::maxMessageCharacters) },
+        { "long message before screenshot count",
+            [&](auto &s) {
+                s.message = QString(1 << 20, u'm');
+                s.screenshots = QList<QuorFeedbackScreenshot>(6, small);
+            },
+            E::tooLong(QuorFeedbackService::maxMessageCharacters) },
         { "short message before screenshot count",
             [&](auto &s) {
                 s.message = "short";

@@ -3,6 +3,7 @@
 #include "kit/foundation/MemoryUserDefaults.h"
 #include "kit/foundation/QuorNotificationCenter.h"
 #include "kit/foundation/QuorStandardDefaults.h"
+#include "kit/localization/QuorLanguagePickerState.h"
 #include "kit/localization/QuorLocalizationStore.h"
 #include "kit/localization/QuorText.h"
 
@@ -209,6 +210,44 @@ TEST_F(LanguageFixture, ApplyFollowSystemKeepsStoredSystemChoice)
     EXPECT_EQ(QuorLanguagePersistenceGuard::shared().suppressDepth(), 0);
     QuorLanguage::setCurrent(QuorLanguage::it);
     EXPECT_EQ(defaults->string(QuorLanguage::defaultsKey), u"it");
+}
+
+// The pickers' owners apply a language with setCurrent() in their setter: after the system item
+// the stored choice must still be "system", after a language that language.
+TEST_F(LanguageFixture, PickerChoicesKeepTheStoredChoiceTheyMean)
+{
+    store(QStringLiteral("de"));
+    QuorLanguagePickerState picker;
+    EXPECT_FALSE(picker.isFollowingSystem());
+    QList<QuorLanguage> handed;
+    QList<QString> storedDuringSetter;
+    const auto owner = [&](QuorLanguage language) {
+        handed.append(language);
+        storedDuringSetter.append(defaults->string(QuorLanguage::defaultsKey).value_or(QString()));
+        QuorLanguage::setCurrent(language);
+    };
+
+    picker.chooseSystem(owner);
+    EXPECT_TRUE(picker.isFollowingSystem());
+    EXPECT_EQ(defaults->string(QuorLanguage::defaultsKey), u"system");
+    EXPECT_TRUE(QuorLanguage::isFollowingSystem());
+    EXPECT_EQ(QuorLanguagePersistenceGuard::shared().suppressDepth(), 0);
+
+    picker.choose(QuorLanguage::ja, owner);
+    EXPECT_FALSE(picker.isFollowingSystem());
+    EXPECT_EQ(defaults->string(QuorLanguage::defaultsKey), u"ja");
+
+    // The setter sees the stored choice already made: "system", then the language.
+    EXPECT_EQ(handed, (QList<QuorLanguage> { QuorLanguage::fr, QuorLanguage::ja }));
+    EXPECT_EQ(storedDuringSetter, (QList<QString> { "system", "ja" }));
+
+    // Changed elsewhere: the flag follows on sync().
+    QuorLanguage::setFollowSystem();
+    picker.sync();
+    EXPECT_TRUE(picker.isFollowingSystem());
+    // No setter: the choice alone.
+    picker.choose(QuorLanguage::it, {});
+    EXPECT_EQ(QuorLanguage::current(), QuorLanguage::it);
 }
 
 TEST_F(LanguageFixture, StringDecodingNeverFails)

@@ -22,6 +22,29 @@ const QString tooLargeText = "Each screenshot must be smaller than 5 MB.";
 const QString pastedHint = "Screenshot pasted from clipboard.";
 const QString noImageHint = "No image found on the clipboard right now. Take a screenshot first, then click Paste.";
 
+// The first bytes of each accepted image format (what tells one from another), then `body`.
+QByteArray png(const QByteArray &body = "png")
+{
+    return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + body;
+}
+QByteArray jpeg(const QByteArray &body = "jpeg")
+{
+    return QByteArray("\xff\xd8\xff\xe0\0\x10JFIF\0", 11) + body;
+}
+QByteArray gif(const QByteArray &body = "gif")
+{
+    return "GIF89a" + body;
+}
+QByteArray webp(const QByteArray &body = "webp")
+{
+    return QByteArray("RIFF\x24\0\0\0WEBPVP8 ", 16) + body;
+}
+// Padded with `fill` to exactly `size` bytes.
+QByteArray sized(QByteArray head, qsizetype size)
+{
+    return head + QByteArray(size - head.size(), 'z');
+}
+
 class SheetFixture : public ::testing::Test
 {
 protected:
@@ -118,17 +141,17 @@ TEST_F(SheetFixture, ChosenFilesAreAttachedInOrderWithinTheLimits)
 {
     auto sheet = makeSheet();
     const QStringList paths {
-        writeFile("one.JPG", "jpeg bytes"),
+        writeFile("one.JPG", jpeg()),
         folder.filePath("missing.png"),
         writeFile("empty.png", ""),
         makePipe("pipe.png"),
-        writeFile("huge.png", QByteArray(QuorFeedbackService::maxScreenshotBytes + 1, 'h')),
-        writeFile("two.webp", "webp bytes"),
-        writeFile("three.gif", "gif bytes"),
-        writeFile("four.bmp", "bmp bytes"),
-        writeFile("five.jpeg", QByteArray(QuorFeedbackService::maxScreenshotBytes, 'j')),
-        writeFile("six.png", "png bytes"),
-        writeFile("seven.png", "png bytes"),
+        writeFile("huge.png", sized(png(), QuorFeedbackService::maxScreenshotBytes + 1)),
+        writeFile("two.webp", webp()),
+        writeFile("three.gif", gif()),
+        writeFile("four.bmp", png()),
+        writeFile("five.jpeg", sized(jpeg(), QuorFeedbackService::maxScreenshotBytes)),
+        writeFile("six.png", png()),
+        writeFile("seven.png", png()),
     };
     sheet->addChosenFiles(paths);
     QStringList attached;
@@ -137,7 +160,7 @@ TEST_F(SheetFixture, ChosenFilesAreAttachedInOrderWithinTheLimits)
     EXPECT_EQ(attached,
         (QStringList { "one.JPG image/jpeg", "two.webp image/webp", "three.gif image/gif", "four.bmp image/png",
             "five.jpeg image/jpeg" }));
-    EXPECT_EQ(sheet->screenshots()[0].data, "jpeg bytes");
+    EXPECT_EQ(sheet->screenshots()[0].data, jpeg());
     // The sixth file stops the run with the count message.
     EXPECT_EQ(sheet->errorMessage(), tooManyText);
 }
@@ -145,14 +168,14 @@ TEST_F(SheetFixture, ChosenFilesAreAttachedInOrderWithinTheLimits)
 TEST_F(SheetFixture, AnOversizedChoiceIsReportedAndTheRestStillAttached)
 {
     auto sheet = makeSheet();
-    sheet->addChosenFiles({ writeFile("huge.png", QByteArray(QuorFeedbackService::maxScreenshotBytes + 1, 'h')),
-        writeFile("fine.png", "ok") });
+    sheet->addChosenFiles({ writeFile("huge.png", sized(png(), QuorFeedbackService::maxScreenshotBytes + 1)),
+        writeFile("fine.png", png()) });
     ASSERT_EQ(sheet->screenshots().size(), 1);
     EXPECT_EQ(sheet->screenshots()[0].filename, u"fine.png");
     EXPECT_EQ(sheet->errorMessage(), tooLargeText);
 
     // A later choice starts without the old message.
-    sheet->addChosenFiles({ writeFile("more.png", "ok") });
+    sheet->addChosenFiles({ writeFile("more.png", png()) });
     EXPECT_EQ(sheet->errorMessage(), std::nullopt);
 
     const QUuid first = sheet->screenshots()[0].id;
@@ -161,11 +184,49 @@ TEST_F(SheetFixture, AnOversizedChoiceIsReportedAndTheRestStillAttached)
     EXPECT_EQ(sheet->screenshots()[0].filename, u"more.png");
 }
 
+TEST_F(SheetFixture, FilesThatAreNotImagesAreRefusedByName)
+{
+    auto sheet = makeSheet();
+    sheet->setEmail("ada@example.org");
+    sheet->setMessage("Kept while files come and go.");
+    sheet->addChosenFiles({ writeFile("kept.png", png()) });
+    sheet->addChosenFiles({ writeFile("report.png", "%PDF-1.7 not a picture"), writeFile("photo.png", jpeg()),
+        writeFile("notes.gif", "plain text") });
+    QStringList attached;
+    for (const auto &screenshot : sheet->screenshots())
+        attached.append(screenshot.filename + ' ' + screenshot.mimeType);
+    // A JPEG named .png is sent as what it is.
+    EXPECT_EQ(attached, (QStringList { "kept.png image/png", "photo.png image/jpeg" }));
+    EXPECT_EQ(sheet->errorMessage(), u"“notes.gif” is not a PNG, JPEG, WebP or GIF image.");
+    EXPECT_EQ(sheet->message(), u"Kept while files come and go.");
+    EXPECT_EQ(sheet->email(), u"ada@example.org");
+
+    sheet->setLanguage(QuorLanguage::tr);
+    sheet->addChosenFiles({ writeFile("a\u202Egnp.exe", "MZ") });
+    // Marks that would turn the shown name around are left out of the message.
+    EXPECT_EQ(sheet->errorMessage(), u"“agnp.exe” bir PNG, JPEG, WebP veya GIF görseli değil.");
+}
+
+TEST_F(SheetFixture, AHugeFileIsRefusedByItsSizeAlone)
+{
+    auto sheet = makeSheet();
+    // 200 MB that take no room on disk: only the size is ever looked at.
+    QFile huge(folder.filePath("huge.png"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(png());
+    ASSERT_TRUE(huge.resize(qint64(200) << 20));
+    huge.close();
+    sheet->addChosenFiles({ huge.fileName(), writeFile("small.gif", gif()) });
+    EXPECT_EQ(sheet->errorMessage(), tooLargeText);
+    ASSERT_EQ(sheet->screenshots().size(), 1);
+    EXPECT_EQ(sheet->screenshots()[0].filename, u"small.gif");
+}
+
 TEST_F(SheetFixture, OpenInBrowserUsesTheFormsKind)
 {
     auto sheet = makeSheet(QuorLanguage::tr);
     sheet->setKind(QuorFeedbackKind::bug);
-    sheet->openInBrowser();
+    EXPECT_TRUE(sheet->openInBrowser());
     ASSERT_EQ(desktop.openedURLs.size(), 1);
     EXPECT_EQ(desktop.openedURLs[0].path(), u"/tr/geri-bildirim");
     EXPECT_TRUE(desktop.openedURLs[0].query().contains(u"type=bug"));

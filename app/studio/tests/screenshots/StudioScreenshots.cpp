@@ -10,10 +10,13 @@
 #include "app/viewmodel/StudioToasts.h"
 #include "backends/sim/SimDesktop.h"
 #include "kit/logging/QuorAppLogger.h"
+#include "kit/tests/feedback/LocalHttpServer.h"
+#include "testing/EventLoopWait.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <functional>
@@ -69,6 +72,44 @@ void showVersionLogs(StudioWorld &s, TabStudioViewModel &vm, qreal share)
     }
 }
 
+// The in-app feedback form, filled in (in the view model's language), over the window.
+QObject *showFeedbackForm(StudioWorld &s, const QString &baseURL)
+{
+    s.window->actions()->setFeedbackSheetPresented(true);
+    s.settle();
+    QQuickItem *sheet = one(s.view(), "feedbackSheet");
+    if (!sheet)
+        return nullptr;
+    sheet->setProperty("baseURL", baseURL);
+    QObject *form = sheet->property("form").value<QObject *>();
+    const bool tr = s.vm().shared().languageCode() == QLatin1String("tr");
+    form->setProperty("kind", QStringLiteral("bug"));
+    form->setProperty("email", QStringLiteral("ada@example.org"));
+    form->setProperty("senderName", QStringLiteral("Ada"));
+    form->setProperty("subject",
+        tr ? QStringLiteral("İkinci ekran atlanıyor") : QStringLiteral("The switcher skips my second screen"));
+    form->setProperty("message",
+        tr ? QStringLiteral("Alt+Tab ile açtığımda ikinci ekrandaki pencereler listede görünmüyor. Ekranlar yan yana, "
+                            "ikincisi solda.")
+           : QStringLiteral("When I open the switcher, windows on my second screen are missing from the list. The "
+                            "screens sit side by side, the second one on the left."));
+    s.settle();
+    return form;
+}
+
+// Two pictures of the studio window itself attached through the form's file choice.
+void attachTwoScreenshots(StudioWorld &s, QObject *form, const QTemporaryDir &folder)
+{
+    const QImage picture = s.window->grabWindow();
+    const QString first = folder.filePath(QStringLiteral("studio.png"));
+    const QString second = folder.filePath(QStringLiteral("studio-detail.jpg"));
+    picture.save(first);
+    picture.copy(QRect(0, 0, picture.width() / 2, picture.height() / 2)).save(second, "JPEG");
+    QMetaObject::invokeMethod(form, "chooseFiles",
+        Q_ARG(QList<QUrl>, (QList<QUrl> { QUrl::fromLocalFile(first), QUrl::fromLocalFile(second) })));
+    s.settle();
+}
+
 struct Shot
 {
     QString name;
@@ -88,6 +129,13 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots/studio");
     QDir().mkpath(folder);
+
+    QTemporaryDir pictures;
+    LocalHttpServer acceptingServer(
+        { .status = 201, .body = R"({"reference_code":"CAL-FB-20261213-0042","attachments_count":2})" });
+    LocalHttpServer rejectingServer({ .status = 422,
+        .reason = "Unprocessable Entity",
+        .body = R"({"message":"This address is not accepted for feedback. Please use another one."})" });
 
     const QList<Shot> shots {
         { QStringLiteral("explorer"),
@@ -121,6 +169,42 @@ int main(int argc, char **argv)
         { QStringLiteral("version-logs"), [](StudioWorld &s, TabStudioViewModel &vm) { showVersionLogs(s, vm, 0); } },
         { QStringLiteral("version-logs-end"),
             [](StudioWorld &s, TabStudioViewModel &vm) { showVersionLogs(s, vm, 1); } },
+        { QStringLiteral("feedback-form"),
+            [](StudioWorld &s, TabStudioViewModel &) { showFeedbackForm(s, QStringLiteral("https://site.example")); } },
+        { QStringLiteral("feedback-error"),
+            [&](StudioWorld &s, TabStudioViewModel &) {
+                QObject *form = showFeedbackForm(s, rejectingServer.baseURL());
+                if (!form)
+                    return;
+                attachTwoScreenshots(s, form, pictures);
+                QMetaObject::invokeMethod(form, "send");
+                (void)waitUntil([form] { return !form->property("isSubmitting").toBool(); });
+                // Scrolled to the attachments, as after choosing them.
+                if (QQuickItem *scroller = one(s.view(), "feedbackScroller"))
+                    scroller->setProperty("contentY",
+                        std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height()));
+            } },
+        { QStringLiteral("feedback-receipt"),
+            [&](StudioWorld &s, TabStudioViewModel &) {
+                QObject *form = showFeedbackForm(s, acceptingServer.baseURL());
+                if (!form)
+                    return;
+                attachTwoScreenshots(s, form, pictures);
+                QMetaObject::invokeMethod(form, "send");
+                (void)waitUntil([form] { return form->property("hasReceipt").toBool(); });
+            } },
+        { QStringLiteral("language-picker-open"),
+            [](StudioWorld &s, TabStudioViewModel &vm) {
+                vm.setSelectedTab(TabStudioTab::settings);
+                s.settle();
+                if (QQuickItem *button = one(s.view(), "languagePickerButton"))
+                    s.click(button);
+            } },
+        { QStringLiteral("header-language-menu-open"),
+            [](StudioWorld &s, TabStudioViewModel &) {
+                if (QQuickItem *button = one(s.view(), "headerLanguageMenu"))
+                    s.click(button);
+            } },
     };
     const std::pair<QString, QSize> sizes[] = { { QStringLiteral("min"), StudioWindow::minimumWindowSize },
         { QStringLiteral("default"), StudioWindow::defaultSize } };
