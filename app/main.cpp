@@ -11,6 +11,7 @@
 #include "app/shell/MenuBarPopover.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/TrayItem.h"
+#include "app/studio/StudioViewActions.h"
 #include "app/studio/StudioWindow.h"
 #include "app/viewmodel/StudioShared.h"
 #include "app/viewmodel/TabStudioDependencies.h"
@@ -135,6 +136,11 @@ int main(int argc, char **argv)
     QObject::connect(instance.get(), &SingleInstance::reopenRequested, &application, openStudio);
     const std::function<void()> quit = [] { QCoreApplication::quit(); };
     auto menuBarActions = std::make_unique<MenuBarActions>(*viewModel, openStudio, quit);
+    menuBarActions->setFeedbackFormOpener([&studioWindow] {
+        studioWindow.open();
+        if (StudioViewActions *actions = studioWindow.actions())
+            actions->setFeedbackSheetPresented(true);
+    });
     auto popover = std::make_unique<MenuBarPopover>(*viewModel, *menuBarActions, engine);
     auto tray = std::make_unique<TrayItem>(*viewModel, *popover, *logger, openStudio, quit);
 

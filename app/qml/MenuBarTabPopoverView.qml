@@ -68,6 +68,14 @@ Item {
                     font.weight: Font.Medium
                 }
             }
+            QuorFeedbackButton {
+                objectName: "popoverFeedbackButton"
+                anchors.right: switcherButton.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                language: root.language
+                onPageUnavailable: root.actions.openFeedbackForm()
+            }
             Rectangle {
                 id: switcherButton
                 objectName: "switcherButton"

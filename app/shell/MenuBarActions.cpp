@@ -68,6 +68,12 @@ void MenuBarActions::openStudio()
         openStudioAction();
 }
 
+void MenuBarActions::openFeedbackForm()
+{
+    if (openFeedbackFormAction)
+        openFeedbackFormAction();
+}
+
 void MenuBarActions::quit()
 {
     if (quitAction)

@@ -10,7 +10,7 @@ class TabStudioViewModel;
 
 // What the menu bar popover shows and does: the window count, the two master switches (each flip
 // writes the configuration through: clamped, saved, services applied), the switcher button, a
-// jump to a window, opening the studio window and quitting. Main thread only.
+// jump to a window, opening the studio window (or its feedback form) and quitting. Main thread only.
 class MenuBarActions final : public QObject
 {
     Q_OBJECT
@@ -34,7 +34,11 @@ public:
     // Focuses the window at `row` of the catalog.
     Q_INVOKABLE void focusWindowAt(int row);
     Q_INVOKABLE void openStudio();
+    // The header's feedback button when the desktop could not open the web page: the studio
+    // window with the in-app form.
+    Q_INVOKABLE void openFeedbackForm();
     Q_INVOKABLE void quit();
+    void setFeedbackFormOpener(std::function<void()> opener) { openFeedbackFormAction = std::move(opener); }
 
 Q_SIGNALS:
     void configChanged();
@@ -44,6 +48,7 @@ private:
     TabStudioViewModel &viewModel;
     std::function<void()> openStudioAction;
     std::function<void()> quitAction;
+    std::function<void()> openFeedbackFormAction;
 };
 
 } // namespace swivra

@@ -8,6 +8,8 @@
 #include "app/shell/TrayItem.h"
 #include "app/viewmodel/StudioServices.h"
 #include "app/viewmodel/StudioShared.h"
+#include "kit/foundation/QuorStandardDesktopServices.h"
+#include "testing/FakeDesktopServices.h"
 
 #include <QApplication>
 #include <QFile>
@@ -123,6 +125,32 @@ TEST(MenuBarPopover, ListsTheFirstFourteenWindowsAndTheCount)
     EXPECT_EQ(shell.studioOpened, 1) << "popover open: " << shell.popover.isOpen();
     w.click(shell.popover.panel(), one(view, "quitButton"));
     EXPECT_EQ(shell.quitAsked, 1);
+}
+
+// The header's feedback button opens the web page; on a desktop that cannot open it, the studio
+// window comes with the in-app form instead.
+TEST(MenuBarPopover, FeedbackOpensThePageElseTheForm)
+{
+    PanelWorld w;
+    w.h.addApp(QStringLiteral("Browser"), { QStringLiteral("Page") });
+    w.start();
+    auto desktop = std::make_shared<FakeDesktopServices>();
+    const auto previous = QuorStandardDesktopServices::install(desktop);
+    Shell shell(w);
+    int formsOpened = 0;
+    shell.actions.setFeedbackFormOpener([&formsOpened] { ++formsOpened; });
+    for (const bool browser : { true, false }) {
+        desktop->accepts = browser;
+        shell.popover.open(QRect(1200, 0, 22, 22));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.popover.panel()));
+        w.settleUi();
+        w.click(shell.popover.panel(), one(shell.popover.view(), "popoverFeedbackButton"));
+        ASSERT_FALSE(desktop->openedURLs.isEmpty());
+        EXPECT_TRUE(desktop->openedURLs.last().path().endsWith(u"/feedback"));
+        EXPECT_EQ(formsOpened, browser ? 0 : 1);
+        shell.popover.close();
+    }
+    QuorStandardDesktopServices::install(previous);
 }
 
 TEST(MenuBarPopover, SwitchesWriteTheConfigurationThrough)
