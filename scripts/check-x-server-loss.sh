@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Swivra runs with its studio window on an X server of its own, which then goes away while the
-# program is asked to end (as when a desktop session ends): the
-# program ends (status 1, or 0 when the quit asked for at the same moment wins) within a few
-# seconds and says only that the connection broke, with no teardown of the main thread's objects
-# from another thread (they complain that their timers are stopped from another thread). The Qt
-# Quick renderer is left as it is on a desktop (threaded, GL), because the render thread is where
-# Xlib usually finds out.
+# Swivra runs with its studio window on an X server of its own, which goes away while the program
+# is asked to end (as when a desktop session ends): the program ends (status 1, or 0 when the quit
+# wins) within a few seconds and says only that the connection broke, with no teardown of the main
+# thread's objects from another thread (they complain that their timers are stopped from another
+# thread). The Qt Quick renderer is left as on a desktop (threaded, GL): its render thread is
+# where Xlib usually finds out. The race is real, so a fault shows in about half of the runs.
 #   scripts/check-x-server-loss.sh <swivra program>
 set -euo pipefail
 program=$1
