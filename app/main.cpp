@@ -11,6 +11,7 @@
 #include "app/shell/MenuBarPopover.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/TrayItem.h"
+#include "app/shell/XServerLoss.h"
 #include "app/studio/StudioViewActions.h"
 #include "app/studio/StudioWindow.h"
 #include "app/viewmodel/StudioShared.h"
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
         return 0;
     }
     quitOnSignals();
+    endAtOnceWhenTheXServerGoes();
 
     const QuorAppVersion version = QuorAppVersion::current();
     const std::shared_ptr<QuorAppLogger> logger = QuorAppLogger::shared(QStringLiteral("Swivra"));

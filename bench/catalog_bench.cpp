@@ -183,6 +183,6 @@ void deduplicate(benchmark::State &state)
     state.counters["kept"] = double(kept);
     state.SetItemsProcessed(state.iterations() * windows.size());
 }
-BENCHMARK(deduplicate)->ArgName("windows")->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(deduplicate)->ArgName("windows")->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -23,6 +23,8 @@ packages=(
   # the X11 backend: xcb and its extensions
   libxcb1-dev libxcb-composite0-dev libxcb-render0-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-res0-dev
   libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev
+  # Xlib, only to end the application at once when the X server goes
+  libx11-dev
   # the virtual desktop of the end-to-end tests and the demo: window manager, taskbar, real clients,
   # and the tools the benchmark compares with
   openbox tint2 xterm x11-apps x11-utils x11-xserver-utils xdotool wmctrl imagemagick

@@ -54,34 +54,17 @@ X11EventTapHost::~X11EventTapHost()
 
 bool X11EventTapHost::grabCombinations(bool grab)
 {
-    xcb_connection_t *conn = session.connection();
-    const auto tab = X11KeyTranslation::xKeyCode(KeyCodes::tab);
+    const uint8_t tab = *X11KeyTranslation::xKeyCode(KeyCodes::tab);
     const uint16_t alt = session.modifierBits().option;
-    const uint16_t locks[]
-        = { 0, XCB_MOD_MASK_LOCK, session.numLockMask(), uint16_t(XCB_MOD_MASK_LOCK | session.numLockMask()) };
-    QList<xcb_void_cookie_t> cookies;
-    for (uint16_t shift : { uint16_t(0), uint16_t(XCB_MOD_MASK_SHIFT) }) {
-        for (uint16_t lock : locks) {
-            const uint16_t modifiers = alt | shift | lock;
-            cookies.append(grab ? xcb_grab_key_checked(
-                               conn, 0, session.root(), modifiers, *tab, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
-                                : xcb_ungrab_key_checked(conn, *tab, session.root(), modifiers));
-        }
+    const QList<X11Session::KeyCombination> combinations { { tab, alt }, { tab, uint16_t(alt | XCB_MOD_MASK_SHIFT) } };
+    if (!grab) {
+        session.ungrabKeys(combinations);
+        combinationsGrabbed = false;
+        return true;
     }
-    bool ok = true;
-    for (const xcb_void_cookie_t &cookie : std::as_const(cookies)) {
-        if (xcb_generic_error_t *error = xcb_request_check(conn, cookie)) {
-            ok = false;
-            std::free(error);
-        }
-    }
-    if (grab && !ok) {
-        // Another client owns some of the combinations: leave none of ours behind.
-        grabCombinations(false);
-        return false;
-    }
-    combinationsGrabbed = grab;
-    return ok;
+    // Another client owning some of the combinations leaves none of ours behind.
+    combinationsGrabbed = session.grabKeys(combinations);
+    return combinationsGrabbed;
 }
 
 void X11EventTapHost::updateGrabs()

@@ -3,8 +3,6 @@
 #include "backends/x11/X11KeyTranslation.h"
 #include "backends/x11/X11Session.h"
 
-#include <cstdlib>
-
 namespace swivra {
 
 X11HotkeyHost::X11HotkeyHost(X11Session &session)
@@ -19,26 +17,12 @@ X11HotkeyHost::~X11HotkeyHost()
 
 bool X11HotkeyHost::grab(const Registration &registration, bool on)
 {
-    xcb_connection_t *conn = session.connection();
-    const uint16_t locks[]
-        = { 0, XCB_MOD_MASK_LOCK, session.numLockMask(), uint16_t(XCB_MOD_MASK_LOCK | session.numLockMask()) };
-    QList<xcb_void_cookie_t> cookies;
-    for (uint16_t lock : locks) {
-        const uint16_t modifiers = registration.xModifiers | lock;
-        cookies.append(on ? xcb_grab_key_checked(conn, 0, session.root(), modifiers, registration.xKeyCode,
-                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
-                          : xcb_ungrab_key_checked(conn, registration.xKeyCode, session.root(), modifiers));
+    const QList<X11Session::KeyCombination> combination { { registration.xKeyCode, registration.xModifiers } };
+    if (!on) {
+        session.ungrabKeys(combination);
+        return true;
     }
-    bool ok = true;
-    for (const xcb_void_cookie_t &cookie : std::as_const(cookies)) {
-        if (xcb_generic_error_t *error = xcb_request_check(conn, cookie)) {
-            ok = false;
-            std::free(error);
-        }
-    }
-    if (on && !ok)
-        grab(registration, false);
-    return ok;
+    return session.grabKeys(combination);
 }
 
 std::optional<HotkeyReference> X11HotkeyHost::registerHotkey(

@@ -10,8 +10,10 @@ namespace swivra {
 class X11Session;
 
 // Hot keys as passive key grabs on the root window, each also with CapsLock and NumLock held. A
-// combination another client (or an earlier registration) holds is refused. A press of a grabbed
-// combination is offered to the handlers, newest first, until one handles it (main thread).
+// combination another client (or an earlier registration) holds is refused; one the key tap holds
+// too is shared with it (X11Session::grabKeys), so either can let go without taking the other's
+// grab away. A press of a grabbed combination is offered to the handlers, newest first, until one
+// handles it (main thread).
 class X11HotkeyHost final : public HotkeyHost
 {
 public:

@@ -274,6 +274,69 @@ void X11Session::iconifyWindow(xcb_window_t window)
     xcb_flush(conn);
 }
 
+namespace {
+
+uint32_t grabKey(const X11Session::KeyCombination &combination)
+{
+    return uint32_t(combination.keyCode) | uint32_t(combination.modifiers) << 8;
+}
+
+} // namespace
+
+bool X11Session::grabKeys(const QList<KeyCombination> &combinations)
+{
+    QMutexLocker locker(&grabLock);
+    const uint16_t locks[] = { 0, XCB_MOD_MASK_LOCK, numLock, uint16_t(XCB_MOD_MASK_LOCK | numLock) };
+    QList<KeyCombination> taken;
+    QList<xcb_void_cookie_t> cookies;
+    for (const KeyCombination &combination : combinations) {
+        if (keyGrabs.value(grabKey(combination)) > 0 || taken.contains(combination))
+            continue;
+        taken.append(combination);
+        for (uint16_t lock : locks) {
+            cookies.append(xcb_grab_key_checked(conn, 0, rootWindow, combination.modifiers | lock, combination.keyCode,
+                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        }
+    }
+    bool ok = true;
+    for (const xcb_void_cookie_t &cookie : std::as_const(cookies)) {
+        if (xcb_generic_error_t *error = xcb_request_check(conn, cookie)) {
+            ok = false;
+            std::free(error);
+        }
+    }
+    if (!ok) {
+        // Another client holds some of them: leave none of the new ones behind (an ungrab only
+        // ever releases this client's own grabs, and those already held stay as they were).
+        for (const KeyCombination &combination : std::as_const(taken)) {
+            for (uint16_t lock : locks)
+                xcb_ungrab_key(conn, combination.keyCode, rootWindow, combination.modifiers | lock);
+        }
+        xcb_flush(conn);
+        return false;
+    }
+    for (const KeyCombination &combination : combinations)
+        ++keyGrabs[grabKey(combination)];
+    return true;
+}
+
+void X11Session::ungrabKeys(const QList<KeyCombination> &combinations)
+{
+    QMutexLocker locker(&grabLock);
+    const uint16_t locks[] = { 0, XCB_MOD_MASK_LOCK, numLock, uint16_t(XCB_MOD_MASK_LOCK | numLock) };
+    for (const KeyCombination &combination : combinations) {
+        const auto found = keyGrabs.find(grabKey(combination));
+        if (found == keyGrabs.end())
+            continue;
+        if (--found.value() > 0)
+            continue;
+        keyGrabs.erase(found);
+        for (uint16_t lock : locks)
+            xcb_ungrab_key(conn, combination.keyCode, rootWindow, combination.modifiers | lock);
+    }
+    xcb_flush(conn);
+}
+
 void X11Session::flush()
 {
     xcb_flush(conn);

@@ -5,6 +5,7 @@
 #include "backends/x11/X11WindowRecord.h"
 
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QSet>
 #include <atomic>
@@ -65,6 +66,21 @@ public:
     quint64 addPointerListener(PointerListener listener);
     void removeListener(quint64 id);
 
+    // Passive grabs of key combinations on the root window, each also with CapsLock and NumLock
+    // held. X keeps one grab per client and combination, so the parts of this client that grab
+    // keys (the tap, the hot keys) share them here: a combination one of them already holds is
+    // only counted, and it is released when the last holder lets go. All or nothing: when another
+    // client holds any of `combinations`, none is taken and the answer is false. Thread-safe.
+    struct KeyCombination
+    {
+        uint8_t keyCode = 0;
+        uint16_t modifiers = 0;
+        bool operator==(const KeyCombination &) const = default;
+    };
+    bool grabKeys(const QList<KeyCombination> &combinations);
+    // Lets go of combinations taken by one successful `grabKeys`.
+    void ungrabKeys(const QList<KeyCombination> &combinations);
+
     // EWMH requests to the window manager (root client messages).
     void sendRootMessage(xcb_window_t window, X11Atom type, std::array<uint32_t, 5> data);
     void activateWindow(xcb_window_t window);
@@ -118,6 +134,10 @@ private:
     QHash<quint64, StateListener> stateListeners;
     QHash<quint64, KeyListener> keyListeners;
     QHash<quint64, PointerListener> pointerListeners;
+
+    QMutex grabLock;
+    // Holders of each grabbed combination (key code in the low byte, modifiers above it).
+    QHash<uint32_t, int> keyGrabs;
 
     QMutex syncLock;
     quint64 syncRequested = 0;

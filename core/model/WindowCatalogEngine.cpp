@@ -71,6 +71,21 @@ bool framesAgree(const QRectF &a, const QRectF &b)
         && std::abs(a.height() - b.height()) <= sameFrameTolerance;
 }
 
+// Whether `entry` (normalised title `entryTitle`) is another sighting of `item`, other than by an
+// equal window number.
+bool isSightingOf(
+    const TabWindowItem &item, const QString &itemTitle, const TabWindowItem &entry, const QString &entryTitle)
+{
+    if (entry.pid != item.pid)
+        return false;
+    if (entry.windowNumber != 0 && item.windowNumber != 0 && entry.windowNumber != item.windowNumber)
+        return false;
+    const bool titles = !itemTitle.isEmpty() && itemTitle == entryTitle;
+    const bool frames = framesAgree(item.bounds, entry.bounds);
+    return (frames && titles) || (frames && (itemTitle.isEmpty() || entryTitle.isEmpty()))
+        || (titles && (item.isMinimized || entry.isMinimized));
+}
+
 // findMatchingIndex over a list whose normalised titles are known: titleAt(i) is that of list[i].
 template<typename TitleAt>
 std::optional<qsizetype> matchingIndex(
@@ -83,16 +98,7 @@ std::optional<qsizetype> matchingIndex(
         }
     }
     for (qsizetype i = 0; i < list.size(); ++i) {
-        const TabWindowItem &entry = list[i];
-        if (entry.pid != item.pid)
-            continue;
-        if (entry.windowNumber != 0 && item.windowNumber != 0 && entry.windowNumber != item.windowNumber)
-            continue;
-        const QString &entryTitle = titleAt(i);
-        const bool titles = !itemTitle.isEmpty() && itemTitle == entryTitle;
-        const bool frames = framesAgree(item.bounds, entry.bounds);
-        if ((frames && titles) || (frames && (itemTitle.isEmpty() || entryTitle.isEmpty()))
-            || (titles && (item.isMinimized || entry.isMinimized)))
+        if (isSightingOf(item, itemTitle, list[i], titleAt(i)))
             return i;
     }
     return std::nullopt;
@@ -620,18 +626,49 @@ QList<TabWindowItem> applyMRUOrder(
 
 QList<TabWindowItem> deduplicate(const QList<TabWindowItem> &windows)
 {
+    // The same first match as findMatchingIndex over the result so far, without scanning all of
+    // it for each window (a thousand windows of one process would make a million comparisons):
+    // a window with a number matches the entry with that number, else only an entry of its
+    // process that has none; a window without one, any entry of its process.
     QList<TabWindowItem> result;
     std::vector<QString> resultTitles;
+    QHash<quint32, qsizetype> byNumber;
+    QHash<qint32, std::vector<qsizetype>> byPid;
+    QHash<qint32, std::vector<qsizetype>> unnumberedByPid;
+    const auto firstSighting = [&](const TabWindowItem &window, const QString &title) -> std::optional<qsizetype> {
+        if (window.windowNumber != 0) {
+            if (const auto found = byNumber.constFind(window.windowNumber); found != byNumber.cend())
+                return *found;
+        }
+        const auto candidates = (window.windowNumber != 0 ? unnumberedByPid : byPid).constFind(window.pid);
+        if (candidates == (window.windowNumber != 0 ? unnumberedByPid : byPid).cend())
+            return std::nullopt;
+        for (qsizetype i : *candidates) {
+            if (isSightingOf(window, title, result[i], resultTitles[size_t(i)]))
+                return i;
+        }
+        return std::nullopt;
+    };
     for (const TabWindowItem &window : windows) {
         const QString title = normalisedTitle(window.title);
-        const auto match = matchingIndex(
-            window, title, result, [&](qsizetype i) -> const QString & { return resultTitles[size_t(i)]; });
-        if (match) {
-            result[*match] = merge(result[*match], window);
-            resultTitles[size_t(*match)] = normalisedTitle(result[*match].title);
+        if (const auto match = firstSighting(window, title)) {
+            const qsizetype i = *match;
+            const bool hadNumber = result[i].windowNumber != 0;
+            result[i] = merge(result[i], window);
+            resultTitles[size_t(i)] = normalisedTitle(result[i].title);
+            if (!hadNumber && result[i].windowNumber != 0) {
+                byNumber.insert(result[i].windowNumber, i);
+                std::erase(unnumberedByPid[result[i].pid], i);
+            }
         } else {
+            const qsizetype i = result.size();
             result.append(window);
             resultTitles.push_back(title);
+            byPid[window.pid].push_back(i);
+            if (window.windowNumber != 0)
+                byNumber.insert(window.windowNumber, i);
+            else
+                unnumberedByPid[window.pid].push_back(i);
         }
     }
     return result;

@@ -2,6 +2,7 @@
 // grabs and the view model, and the window manager does what the switcher asks.
 #include "app/overlays/AltTabOverlayController.h"
 #include "app/tests/e2e/X11TestDesktop.h"
+#include "app/viewmodel/StudioServices.h"
 #include "app/viewmodel/StudioSwitcher.h"
 #include "app/viewmodel/TabStudioViewModel.h"
 #include "app/viewmodel/TabWindowListModel.h"
@@ -179,5 +180,72 @@ TEST_F(SwitcherOnX11, WhenAnotherProgramOwnsAltTabTheViewModelSaysSo)
     holdAltAndTab();
     key(alt, false);
     EXPECT_FALSE(settle([&] { return vm.switcher().isSwitcherVisible(); }, std::chrono::milliseconds(500)));
+
+    // Alt+Super+W still opens the switcher, to browse; pressed again it closes.
+    constexpr uint8_t super = 133, w = 25;
+    const auto altSuperW = [&] {
+        key(alt, true);
+        key(super, true);
+        key(w, true);
+        key(w, false);
+        key(super, false);
+        key(alt, false);
+    };
+    altSuperW();
+    ASSERT_TRUE(settle([&] { return vm.switcher().isSwitcherVisible(); }));
+    EXPECT_GE(vm.switcher().switcherWindows().size(), 3);
+    altSuperW();
+    EXPECT_TRUE(settle([&] { return !vm.switcher().isSwitcherVisible(); }));
+    xcb_disconnect(other);
+}
+
+// Another program owns only Alt+Shift+Tab: the tap (which needs both) is refused, and the
+// Option-Tab hot key takes Alt+Tab in its place. Holding Alt and pressing Tab opens the switcher
+// through it, Tab steps, and releasing Alt switches. Once the other program lets go, the retry
+// makes the tap, the hot keys go, and Alt+Tab keeps working through the tap.
+TEST_F(SwitcherOnX11, WhenTheTapIsRefusedTheOptionTabHotkeyTakesOver)
+{
+    xcb_connection_t *other = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    const uint16_t altShift = XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT;
+    xcb_grab_key(other, 1, root, altShift, tab, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+
+    TabStudioViewModel &vm = start();
+    StudioServices &services = vm.services();
+    StudioSwitcher &switcher = vm.switcher();
+    EXPECT_FALSE(services.isAltTabTapActive());
+    EXPECT_TRUE(services.tapCreationBlockedDespiteAX());
+    EXPECT_TRUE(services.isCarbonAltTabFallbackActive()) << "the Option-Tab hot key holds Alt+Tab";
+    EXPECT_TRUE(services.isOptionTabAvailable());
+    // What the permission watch does while the tap is blocked: try again. The refused tap must
+    // not take the hot key's grab with it.
+    services.applyServiceStates();
+    ASSERT_TRUE(services.isCarbonAltTabFallbackActive());
+
+    holdAltAndTab();
+    ASSERT_TRUE(settle([&] { return switcher.isSwitcherVisible() && switcherTitles().size() >= 3; }));
+    EXPECT_EQ(switcherTitles().mid(0, 3),
+        (QStringList { QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Alpha") }));
+    EXPECT_EQ(switcher.selectedSwitcherIndex(), 1);
+    key(tab, true);
+    key(tab, false);
+    ASSERT_TRUE(settle([&] { return switcher.selectedSwitcherIndex() == 2; })) << "Tab steps through the hot key";
+    key(alt, false);
+    ASSERT_TRUE(settle([&] { return !switcher.isSwitcherVisible() && active() == windows[0]; }))
+        << "releasing Alt switches to Alpha (the release is polled without the tap)";
+
+    // The other program lets go: the watch makes the tap within its period, and the hot keys go.
+    xcb_ungrab_key(other, tab, root, altShift);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    ASSERT_TRUE(settle([&] { return services.isAltTabTapActive(); }, std::chrono::seconds(5)));
+    EXPECT_FALSE(services.isCarbonAltTabFallbackActive());
+    EXPECT_FALSE(services.tapCreationBlockedDespiteAX());
+
+    holdAltAndTab();
+    ASSERT_TRUE(settle([&] { return switcher.isSwitcherVisible(); }))
+        << "the hot keys that went left the tap's grab in place";
+    key(alt, false);
+    EXPECT_TRUE(settle([&] { return !switcher.isSwitcherVisible() && active() == windows[2]; }));
     xcb_disconnect(other);
 }

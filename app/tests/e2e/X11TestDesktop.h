@@ -58,8 +58,10 @@ public:
             xcb_disconnect(input);
     }
 
-    // A window of our test client titled and classed `name`; `more` are further client options.
-    xcb_window_t launch(const QString &name, const QStringList &more = {})
+    // A window of our test client titled and classed `name`; `more` are further client options;
+    // `cap` bounds each wait (for the client's windows to be mapped, and for the first to be listed).
+    xcb_window_t launch(
+        const QString &name, const QStringList &more = {}, std::chrono::milliseconds cap = std::chrono::seconds(20))
     {
         auto process = std::make_unique<QProcess>();
         process->start(
@@ -67,14 +69,16 @@ public:
             QStringList { QStringLiteral("--title"), name, QStringLiteral("--class"), name } + more);
         EXPECT_TRUE(process->waitForStarted(5000));
         QByteArray line;
-        waitUntil([&] {
-            process->waitForReadyRead(50);
-            line += process->readAll();
-            return line.contains('\n');
-        });
+        waitUntil(
+            [&] {
+                process->waitForReadyRead(50);
+                line += process->readAll();
+                return line.contains('\n');
+            },
+            cap);
         const xcb_window_t window = line.trimmed().split(' ').value(1).toUInt();
         processes.push_back(std::move(process));
-        settle([&] { return desktop->session().state()->record(window) != nullptr; });
+        settle([&] { return desktop->session().state()->record(window) != nullptr; }, cap);
         return window;
     }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -590,6 +591,38 @@ TEST(Deduplicate, KeepsFirstSightingPositionAndMatchesFirstEntry)
     // The first of several candidates wins.
     const TabWindowItem probe({ .pid = 5, .bounds = frame, .axWindowIndex = 9 });
     EXPECT_EQ(Engine::findMatchingIndex(probe, { b, a, axA }), 1);
+}
+
+// Deduplication looks a window up by number and by process instead of scanning everything kept
+// so far; it must still fold exactly as the scan does (findMatchingIndex over the result, first
+// match wins). Random lists with few processes, shared titles and frames, windows seen with and
+// without numbers, some minimized.
+TEST(Deduplicate, FoldsAsAScanOfEverythingKeptSoFar)
+{
+    std::mt19937 random(20261213);
+    const auto below = [&](int n) { return int(random() % unsigned(n)); };
+    for (int round = 0; round < 200; ++round) {
+        QList<TabWindowItem> windows;
+        const int count = 1 + below(60);
+        for (int i = 0; i < count; ++i) {
+            windows.append(TabWindowItem({
+                .windowNumber = below(3) == 0 ? 0u : quint32(1 + below(25)),
+                .pid = 100 + below(3),
+                .title = below(4) == 0 ? QString() : QStringLiteral("Window %1").arg(below(6)),
+                .bounds = QRectF(20 * below(3), 20 * below(3), 400 + below(2), 300),
+                .isMinimized = below(5) == 0,
+                .axWindowIndex = below(2) == 0 ? std::nullopt : std::optional<int>(below(4)),
+            }));
+        }
+        QList<TabWindowItem> scanned;
+        for (const TabWindowItem &window : std::as_const(windows)) {
+            if (const auto match = Engine::findMatchingIndex(window, scanned))
+                scanned[*match] = Engine::merge(scanned[*match], window);
+            else
+                scanned.append(window);
+        }
+        ASSERT_EQ(Engine::deduplicate(windows), scanned) << "round " << round;
+    }
 }
 
 TEST(Merge, PrefersExistingValuesAndFillsGaps)

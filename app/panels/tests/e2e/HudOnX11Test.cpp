@@ -9,6 +9,7 @@
 #include "app/viewmodel/StudioSwitcher.h"
 #include "app/viewmodel/TabStudioViewModel.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -32,9 +33,15 @@ protected:
         ASSERT_TRUE(connect());
         // For measuring by hand: SWIVRA_E2E_EXTRA_WINDOWS more windows behind the three.
         if (const int extra = qEnvironmentVariableIntValue("SWIVRA_E2E_EXTRA_WINDOWS"); extra > 0) {
-            launch(QStringLiteral("Filler"), { QStringLiteral("--windows"), QString::number(extra) });
+            // A thousand windows take the window manager of a busy machine many seconds.
+            const std::chrono::minutes cap(10);
+            const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
+            launch(QStringLiteral("Filler"), { QStringLiteral("--windows"), QString::number(extra) }, cap);
             // Every one mapped and managed before the sessions (a new window takes the focus).
-            ASSERT_TRUE(settle([&] { return desktop->session().state()->frontToBack.size() >= extra; }));
+            ASSERT_TRUE(settle([&] { return desktop->session().state()->frontToBack.size() >= extra; }, cap));
+            const qint64 listedAt = QDateTime::currentMSecsSinceEpoch();
+            std::printf("%d windows: the client started at %lld, all listed by us at %lld (+%lld ms)\n", extra,
+                qlonglong(startedAt), qlonglong(listedAt), qlonglong(listedAt - startedAt));
         }
         for (const char *name : { "Alpha", "Beta", "Gamma" })
             windows.append(launch(QString::fromLatin1(name)));

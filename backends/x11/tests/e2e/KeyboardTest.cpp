@@ -181,3 +181,44 @@ TEST_F(X11DesktopTest, HotkeysFireForTheirCombinationOnly)
     xcb_aux_sync();
     EXPECT_FALSE(hotkeys.registerHotkey(KeyCodes::w, HotkeyHost::controlModifier, id));
 }
+
+// The tap and a hot key on the same combination are one X grab of this client: a tap that is
+// refused, or a hot key that goes, must not take the other's grab with it.
+TEST_F(X11DesktopTest, TheTapAndAHotkeyOnAltTabKeepEachOthersGrab)
+{
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(input)).data;
+    const uint16_t altShift = XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT;
+    ASSERT_EQ(
+        xcb_request_check(input,
+            xcb_grab_key_checked(input, 0, screen->root, altShift, tabKey, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)),
+        nullptr);
+    HotkeyHost &hotkeys = desktop->hotkeyHost();
+    int fired = 0;
+    const auto handler = hotkeys.installHandler([&](const HotkeyEvent &) {
+        ++fired;
+        return HotkeyEventResult::handled;
+    });
+    ASSERT_TRUE(handler);
+    const auto altTab = hotkeys.registerHotkey(KeyCodes::tab, HotkeyHost::optionModifier, { fourCharCode("QUOR"), 1 });
+    ASSERT_TRUE(altTab) << "Alt+Tab itself is free";
+    Recorder recorder;
+    EXPECT_EQ(desktop->eventTapHost().createSessionKeyTap(recorder.callback()), nullptr)
+        << "another client holds Alt+Shift+Tab";
+
+    key(altKey, true);
+    stroke(tabKey);
+    key(altKey, false);
+    EXPECT_TRUE(settle([&] { return fired == 1; })) << "the refused tap left the hot key's grab in place";
+
+    xcb_ungrab_key(input, tabKey, screen->root, altShift);
+    xcb_aux_sync();
+    const std::unique_ptr<EventTap> tap = desktop->eventTapHost().createSessionKeyTap(recorder.callback());
+    ASSERT_TRUE(tap);
+    hotkeys.unregisterHotkey(*altTab);
+    key(altKey, true);
+    stroke(tabKey);
+    key(altKey, false);
+    EXPECT_TRUE(settle([&] { return recorder.count(KeyEventType::keyDown, KeyCodes::tab) == 1; }))
+        << "the hot key that went left the tap's grab in place";
+    EXPECT_EQ(fired, 1);
+}
