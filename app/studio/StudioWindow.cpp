@@ -5,6 +5,7 @@
 #include "app/views/QuorViewEngine.h"
 #include "kit/foundation/QuorMainThread.h"
 
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -74,6 +75,31 @@ void StudioWindow::open()
     show();
     raise();
     requestActivate();
+}
+
+void StudioWindow::toggleFullScreen()
+{
+    QUOR_ASSERT_MAIN_THREAD();
+    if (windowStates() & Qt::WindowFullScreen) {
+        if (maximizedBeforeFullScreen)
+            showMaximized();
+        else
+            showNormal();
+        return;
+    }
+    maximizedBeforeFullScreen = windowStates().testFlag(Qt::WindowMaximized);
+    showFullScreen();
+}
+
+void StudioWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Before the view: no control of the studio takes F11 for itself.
+    if (event->key() == Qt::Key_F11 || event->matches(QKeySequence::FullScreen)) {
+        event->accept();
+        toggleFullScreen();
+        return;
+    }
+    QQuickView::keyPressEvent(event);
 }
 
 bool StudioWindow::isStudioWindowOpen() const

@@ -39,6 +39,8 @@ public:
     // Shows the window, or brings it forward when it is open.
     void open();
     bool isStudioWindowOpen() const override;
+    // Enters full screen, or goes back to the window's size before it (F11).
+    void toggleFullScreen();
 
     // The root view (null until the first open()) and what its controls call.
     QQuickItem *view() const;
@@ -49,11 +51,16 @@ Q_SIGNALS:
     void versionBadgeClicked();
     void feedbackClicked();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void build();
 
     TabStudioViewModel *attachedModel = nullptr;
     std::unique_ptr<StudioViewActions> viewActions;
+    // Whether the window was maximised when it entered full screen.
+    bool maximizedBeforeFullScreen = false;
 };
 
 } // namespace swivra
