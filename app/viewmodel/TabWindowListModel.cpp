@@ -1,7 +1,8 @@
 #include "app/viewmodel/TabWindowListModel.h"
 
 #include <QHash>
-#include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace swivra {
 
@@ -14,35 +15,44 @@ bool TabWindowListModel::setItems(const QList<TabWindowItem> &items)
     if (items == list)
         return false;
     const qsizetype oldCount = list.size();
-    // A list with no window in common is simply a new list.
-    QSet<QString> wanted;
-    wanted.reserve(items.size());
-    for (const TabWindowItem &item : items)
-        wanted.insert(item.id);
-    removeRowsNotIn(wanted);
-    if (list.isEmpty() && !items.isEmpty()) {
-        beginInsertRows({}, 0, int(items.size()) - 1);
-        list = items;
-        endInsertRows();
-    } else {
-        arrangeLike(items);
+
+    // Each new row takes the first old row of its window not taken yet; the rest are new windows
+    // (or a window listed once more), and old rows nobody takes are gone.
+    QHash<QString, QList<qsizetype>> oldRowsOf;
+    oldRowsOf.reserve(list.size());
+    for (qsizetype row = 0; row < list.size(); ++row)
+        oldRowsOf[list[row].id].append(row);
+    std::vector<qsizetype> oldRowOf(size_t(items.size()), -1);
+    std::vector<bool> kept(size_t(list.size()), false);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto found = oldRowsOf.find(items[i].id);
+        if (found == oldRowsOf.end() || found->isEmpty())
+            continue;
+        oldRowOf[size_t(i)] = found->takeFirst();
+        kept[size_t(oldRowOf[size_t(i)])] = true;
     }
+
+    removeRowsNotKept(kept);
+    arrangeKept(oldRowOf);
+    insertNewRows(items, oldRowOf);
+    for (qsizetype row = 0; row < items.size(); ++row)
+        updateRow(row, items[row]);
     if (list.size() != oldCount)
         Q_EMIT countChanged();
     return true;
 }
 
 // Rows of windows that are gone go one run at a time, from the bottom up.
-void TabWindowListModel::removeRowsNotIn(const QSet<QString> &wanted)
+void TabWindowListModel::removeRowsNotKept(const std::vector<bool> &kept)
 {
     qsizetype row = list.size() - 1;
     while (row >= 0) {
-        if (wanted.contains(list[row].id)) {
+        if (kept[size_t(row)]) {
             --row;
             continue;
         }
         qsizetype first = row;
-        while (first > 0 && !wanted.contains(list[first - 1].id))
+        while (first > 0 && !kept[size_t(first - 1)])
             --first;
         beginRemoveRows({}, int(first), int(row));
         list.remove(first, row - first + 1);
@@ -51,48 +61,84 @@ void TabWindowListModel::removeRowsNotIn(const QSet<QString> &wanted)
     }
 }
 
-// Every window the list keeps is moved to its new place, new windows are inserted in runs and
-// changed records announced in place, so that views keep the element of each window (and its
-// picture) instead of building them all again. Filtering while typing mostly drops and reorders.
-void TabWindowListModel::arrangeLike(const QList<TabWindowItem> &items)
+// The windows that stay are put in their new order with as few single-row moves as there can be:
+// the longest run of them that is already in order (not necessarily adjacent) stays where it is,
+// and every other one moves once, to just after the window that comes before it in the new order.
+// Filtering while typing mostly drops windows and keeps the order of the rest, which then costs
+// no move at all; views keep the element (and the picture) of every window that stays.
+void TabWindowListModel::arrangeKept(const std::vector<qsizetype> &oldRowOf)
 {
-    QHash<QString, qsizetype> present;
-    present.reserve(list.size());
-    for (const TabWindowItem &item : std::as_const(list))
-        present.insert(item.id, 0);
+    // The old rows of the kept windows, in the new order.
+    std::vector<qsizetype> oldRows;
+    for (const qsizetype row : oldRowOf) {
+        if (row >= 0)
+            oldRows.push_back(row);
+    }
+    const size_t n = oldRows.size();
+    if (n < 2)
+        return;
+
+    // Longest increasing run of old rows (patience sorting), marking the windows that stay.
+    std::vector<size_t> tails; // positions in oldRows of the smallest tail of each length
+    std::vector<qsizetype> previous(n, -1);
+    for (size_t k = 0; k < n; ++k) {
+        const auto at = std::lower_bound(
+            tails.begin(), tails.end(), oldRows[k], [&](size_t t, qsizetype value) { return oldRows[t] < value; });
+        if (at != tails.begin())
+            previous[k] = qsizetype(*(at - 1));
+        if (at == tails.end())
+            tails.push_back(k);
+        else
+            *at = k;
+    }
+    std::vector<bool> stays(n, false);
+    for (qsizetype k = tails.empty() ? -1 : qsizetype(tails.back()); k >= 0; k = previous[size_t(k)])
+        stays[size_t(k)] = true;
+    if (tails.size() == n)
+        return;
+
+    // Which kept window (by its place in the new order) each row holds now: after the removals
+    // the rows hold the kept windows in their old order.
+    std::vector<size_t> order(n);
+    for (size_t k = 0; k < n; ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return oldRows[a] < oldRows[b]; });
+    const auto rowOf = [&](size_t k) { return qsizetype(std::find(order.begin(), order.end(), k) - order.begin()); };
+
+    for (size_t k = 0; k < n; ++k) {
+        if (stays[k])
+            continue;
+        const qsizetype from = rowOf(k);
+        qsizetype to = 0;
+        if (k > 0) {
+            const qsizetype before = rowOf(k - 1);
+            to = from > before ? before + 1 : before;
+        }
+        if (to == from)
+            continue;
+        beginMoveRows({}, int(from), int(from), {}, int(to > from ? to + 1 : to));
+        list.move(from, to);
+        const size_t moved = order[size_t(from)];
+        order.erase(order.begin() + from);
+        order.insert(order.begin() + to, moved);
+        endMoveRows();
+    }
+}
+
+// New windows go in runs, where the new list has them.
+void TabWindowListModel::insertNewRows(const QList<TabWindowItem> &items, const std::vector<qsizetype> &oldRowOf)
+{
     for (qsizetype row = 0; row < items.size(); ++row) {
-        const TabWindowItem &item = items[row];
-        if (row < list.size() && list[row].id == item.id) {
-            updateRow(row, item);
+        if (oldRowOf[size_t(row)] >= 0)
             continue;
-        }
-        qsizetype from = row + 1;
-        if (present.contains(item.id)) {
-            while (from < list.size() && list[from].id != item.id)
-                ++from;
-        }
-        // (A window listed twice has been placed already: the second is inserted as it comes.)
-        if (present.contains(item.id) && from < list.size()) {
-            beginMoveRows({}, int(from), int(from), {}, int(row));
-            list.move(from, row);
-            endMoveRows();
-            updateRow(row, item);
-            continue;
-        }
         qsizetype last = row;
-        while (last + 1 < items.size() && !present.contains(items[last + 1].id)
-            && !(last + 1 < list.size() && list[last + 1].id == items[last + 1].id))
+        while (last + 1 < items.size() && oldRowOf[size_t(last + 1)] < 0)
             ++last;
         beginInsertRows({}, int(row), int(last));
         for (qsizetype at = row; at <= last; ++at)
             list.insert(at, items[at]);
         endInsertRows();
         row = last;
-    }
-    if (list.size() > items.size()) {
-        beginRemoveRows({}, int(items.size()), int(list.size()) - 1);
-        list.resize(items.size());
-        endRemoveRows();
     }
 }
 

@@ -4,15 +4,15 @@
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QSet>
 #include <QVariantMap>
+#include <vector>
 
 namespace swivra {
 
 // A list of windows as views bind to it. Replacing the list announces the change row by row:
-// windows that are gone are removed, windows that stay are moved to their new places and their
-// changed records updated in place, new windows inserted; the model never resets, so a view keeps
-// the element of every window that stays.
+// windows that are gone are removed, windows that stay are moved to their new places (as few moves
+// as the new order allows) and their changed records updated in place, new windows inserted; the
+// model never resets, so a view keeps the element of every window that stays.
 class TabWindowListModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -52,8 +52,9 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    void removeRowsNotIn(const QSet<QString> &wanted);
-    void arrangeLike(const QList<TabWindowItem> &items);
+    void removeRowsNotKept(const std::vector<bool> &kept);
+    void arrangeKept(const std::vector<qsizetype> &oldRowOf);
+    void insertNewRows(const QList<TabWindowItem> &items, const std::vector<qsizetype> &oldRowOf);
     void updateRow(qsizetype row, const TabWindowItem &item);
 
     QList<TabWindowItem> list;
