@@ -9,10 +9,15 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace swivra {
 
-StudioWindow::StudioWindow(QQmlEngine &engine)
+StudioWindow::StudioWindow(QQmlEngine &engine, Scheduler &scheduler)
     : QQuickView(&engine, nullptr)
+    , scheduler(scheduler)
 {
     setObjectName(identifier);
     setTitle(windowTitle);
@@ -21,11 +26,42 @@ StudioWindow::StudioWindow(QQmlEngine &engine)
     setMinimumSize(minimumWindowSize);
     resize(defaultSize);
     setColor(QColor(0x07, 0x20, 0x2b));
+    connect(this, &QWindow::visibleChanged, this, [this](bool shown) {
+        if (!shown)
+            scheduleSceneRelease();
+    });
 }
 
 StudioWindow::~StudioWindow()
 {
     detach();
+}
+
+void StudioWindow::scheduleSceneRelease()
+{
+    scheduler.cancel(pendingRelease);
+    if (!viewActions)
+        return;
+    pendingRelease = scheduler.postDelayed(sceneReleaseDelay, [this] {
+        pendingRelease = {};
+        if (!isVisible())
+            releaseScene();
+    });
+}
+
+void StudioWindow::releaseScene()
+{
+    QUOR_ASSERT_MAIN_THREAD();
+    // The view binds to the view model through the actions: it goes first.
+    setSource(QUrl());
+    viewActions.reset();
+    // What only the studio used: its compiled components, the objects the script engine still
+    // holds, and the freed heap (which would otherwise stay with the process).
+    engine()->collectGarbage();
+    engine()->trimComponentCache();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void StudioWindow::detach()
@@ -36,6 +72,8 @@ void StudioWindow::detach()
     setSource(QUrl());
     viewActions.reset();
     attachedModel = nullptr;
+    scheduler.cancel(pendingRelease);
+    pendingRelease = {};
 }
 
 void StudioWindow::attach(TabStudioViewModel &model)
@@ -67,8 +105,10 @@ void StudioWindow::build()
 void StudioWindow::open()
 {
     QUOR_ASSERT_MAIN_THREAD();
-    // The view is built the first time the window opens: an application started in the tray
-    // carries no studio scene until it is asked for.
+    // The view is built the first time the window opens (an application started in the tray
+    // carries no studio scene until it is asked for), and again after it was let go.
+    scheduler.cancel(pendingRelease);
+    pendingRelease = {};
     build();
     if (windowStates() & Qt::WindowMinimized)
         setWindowStates(windowStates() & ~Qt::WindowMinimized);
