@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSGRendererInterface>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -55,6 +56,13 @@ void StudioWindow::releaseScene()
     // The view binds to the view model through the actions: it goes first.
     setSource(QUrl());
     viewActions.reset();
+    // The scene graph keeps the nodes of deleted items (with the pictures of painted ones) until
+    // it next synchronises. A render loop with a thread of its own drops them, with the rest of
+    // the window's graphics, when asked on a hidden window; the software one synchronises only
+    // for a frame, so it draws one, off screen, of the now empty window.
+    releaseResources();
+    if (rendererInterface() && rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        (void)grabWindow();
     // What only the studio used: its compiled components, the objects the script engine still
     // holds, and the freed heap (which would otherwise stay with the process).
     engine()->collectGarbage();
