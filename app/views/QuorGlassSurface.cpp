@@ -63,8 +63,9 @@ void QuorGlassSurface::setRadius(qreal value)
 
 namespace {
 
-// Surfaces of one look and size are drawn once and shared (the placeholders of a long list of
-// cards are all alike); painting may happen on a render thread per window, so the cache is locked.
+// Small surfaces of one look and size are drawn once and shared (the placeholders of a long list
+// of cards are all alike); painting may happen on a render thread per window, so the cache is
+// locked.
 class SurfaceCache
 {
 public:
@@ -84,6 +85,9 @@ private:
     QMutex lock;
     QCache<QString, QImage> images { 4 * 1024 }; // kilobytes
 };
+
+// About a card's placeholder at twice its size.
+constexpr qint64 sharedSurfacePixels = 128 * 1024;
 
 SurfaceCache &drawnSurfaces()
 {
@@ -115,6 +119,12 @@ void QuorGlassSurface::paint(QPainter *painter)
     const QSize pixels = (bounds.size() * dpr).toSize();
     if (pixels.isEmpty())
         return;
+    // A large surface (a window's ground, a panel's backdrop) is one of its kind: a shared copy
+    // would only add to its memory.
+    if (qint64(pixels.width()) * pixels.height() > sharedSurfacePixels) {
+        paintLayers(painter, bounds);
+        return;
+    }
     QStringList parts;
     for (const qreal number :
         { bounds.width(), bounds.height(), dpr, radius, gradientStart.x(), gradientStart.y(), gradientEnd.x(),
