@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     QQmlEngine engine;
     StudioPanels panels(engine, desktop->displays());
     // Made before the view model, which knows it as the studio-window presence.
-    StudioWindow studioWindow(engine);
+    StudioWindow studioWindow(engine, scheduler);
     auto viewModel = std::make_unique<TabStudioViewModel>(TabStudioDependencies {
         .platform = *desktop,
         .scheduler = scheduler,

@@ -1,8 +1,10 @@
-// How long the studio window takes to show its first frame (cold: the view built for the first
-// time; warm: shown again), a tab switch to its frame, and a keystroke in the explorer's search
-// to the re-filtered frame, over 1,000 windows of the simulated desktop with the real views:
-// median, p95 and p99. Also the resident memory with the window open and closed. Run it on a
-// display with the software renderer:
+// How long the studio window takes to show its first frame (cold: the view built, the first time
+// or after the closed window let it go; warm: shown again), a tab switch to its frame, and a
+// keystroke in the explorer's search to the re-filtered frame, over 1,000 windows of the simulated
+// desktop with the real views: median, p95 and p99, and for the keystrokes the main thread's
+// processor time too (steadier than the clock when other programs share the machine). Also the
+// resident memory before the window opens, open, closed with the view kept, and closed once the
+// view was let go. Run it on a display with the software renderer:
 //
 //   testing/with-xvfb.sh build/bench/bench/studio_frames [rounds]
 
@@ -19,6 +21,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -37,6 +40,15 @@ void report(const char *name, const std::vector<double> &v)
 
 // How long the last change itself took, before any frame work.
 double lastChangeMs = 0;
+// The main thread's processor time from the last change to its frame.
+double lastCpuMs = 0;
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // Runs `change`, then the event loop until the window swaps a frame; the time in milliseconds, or
 // a negative number when no frame came within 3 s.
@@ -49,12 +61,14 @@ double timeToFrame(QQuickWindow &window, const std::function<void()> &change)
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
     QElapsedTimer clock;
+    const double cpuStart = threadCpuMs();
     clock.start();
     change();
     lastChangeMs = double(clock.nsecsElapsed()) / 1e6;
     guard.start(3000);
     const int result = loop.exec();
     QObject::disconnect(swapped);
+    lastCpuMs = threadCpuMs() - cpuStart;
     return result == 0 ? double(clock.nsecsElapsed()) / 1e6 : -1;
 }
 
@@ -85,8 +99,8 @@ int main(int argc, char **argv)
             into.push_back(ms);
     };
 
-    std::vector<double> cold, warm, tabs, typing, typingModel;
-    s.window = std::make_unique<StudioWindow>(s.w.engine);
+    std::vector<double> cold, warm, tabs, typing, typingModel, typingCpu;
+    s.window = std::make_unique<StudioWindow>(s.w.engine, s.w.h.clock);
     sample(cold, timeToFrame(*s.window, [&] {
         s.window->attach(vm);
         s.window->open();
@@ -111,20 +125,41 @@ int main(int argc, char **argv)
         for (int n = 1; n <= query.size(); ++n) {
             sample(typing, timeToFrame(*s.window, [&] { vm.explorer().setExplorerSearchQuery(query.left(n)); }));
             typingModel.push_back(lastChangeMs);
+            typingCpu.push_back(lastCpuMs);
             bench::drainEvents(20);
         }
         vm.explorer().setExplorerSearchQuery(QString());
         bench::drainEvents(100);
     }
+
+    // Closed as its close button does: the view is kept for a while, then let go (the manual clock stands for the
+    // wait).
+    s.window->close();
+    bench::drainEvents(300);
+    const double closedKeptMemory = bench::residentMegabytes();
+    const auto letGo = [&] {
+        s.w.h.advance(int(StudioWindow::sceneReleaseDelay.count()));
+        bench::drainEvents(300);
+    };
+    letGo();
+    const double releasedMemory = bench::residentMegabytes();
+    const int reopenings = std::max(3, rounds / 6);
+    for (int i = 0; i < reopenings; ++i) {
+        sample(cold, timeToFrame(*s.window, [&] { s.window->open(); }));
+        bench::drainEvents(300);
+        s.window->close();
+        letGo();
+    }
+
     report("studio open → first frame, cold", cold);
     report("studio open → first frame, warm", warm);
     report("tab switch → frame", tabs);
     report("explorer keystroke → frame (1,000 windows)", typing);
     report("  of which filtering and list updates", typingModel);
-    s.window->hide();
-    bench::drainEvents(300);
-    std::printf("resident memory: before the window %.1f MB, open %.1f MB, closed again %.1f MB\n", closedMemory,
-        openMemory, bench::residentMegabytes());
+    report("  main thread processor time", typingCpu);
+    std::printf("resident memory: before the window %.1f MB, open %.1f MB, closed with the view kept %.1f MB, "
+                "the view let go %.1f MB, after %d more openings %.1f MB\n",
+        closedMemory, openMemory, closedKeptMemory, releasedMemory, reopenings, bench::residentMegabytes());
     if (failures)
         std::printf("%d changes produced no frame within 3 s\n", failures);
     return failures ? 1 : 0;

@@ -24,8 +24,8 @@ Item {
     readonly property string language: shared ? shared.languageCode : "en"
     readonly property string selectedTab: viewModel ? viewModel.selectedTab : "explorer"
     readonly property bool optionTabActive: services ? (services.isAltTabTapActive || services.isCarbonAltTabFallbackActive) : false
-    // Room for the window buttons on the leading side of the header.
-    readonly property real leadingClearance: Math.ceil(windowButtons.x + windowButtons.width + 14)
+    // Room for the window buttons on the leading side of the header, measured from the buttons.
+    readonly property real leadingClearance: titlebar.metrics.leadingClearance
 
     function t(en, tr) {
         return Texts.text(en, tr, language);
@@ -37,6 +37,14 @@ Item {
 
     implicitWidth: 1200
     implicitHeight: 760
+
+    UnifiedTitlebarWindow {
+        id: titlebar
+        objectName: "unifiedTitlebar"
+        fullscreenLeading: 16
+        trafficLightGap: 14
+        trafficLights: [windowCloseButton, windowMinimizeButton]
+    }
 
     QuorGroundBackground {
         objectName: "studioGround"
@@ -68,7 +76,10 @@ Item {
                     const w = root.Window.window;
                     if (!w)
                         return;
-                    w.visibility = w.visibility === Window.Maximized ? Window.Windowed : Window.Maximized;
+                    if (w.visibility === Window.FullScreen)
+                        w.showNormal();
+                    else
+                        w.visibility = w.visibility === Window.Maximized ? Window.Windowed : Window.Maximized;
                 }
             }
 
@@ -78,7 +89,10 @@ Item {
                 x: 14
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
+                // Full screen has no window buttons (F11 or a double click on the header leaves it).
+                visible: root.Window.visibility !== Window.FullScreen
                 MinimalHoverIconButton {
+                    id: windowCloseButton
                     objectName: "windowCloseButton"
                     symbol: "xmark"
                     size: 22
@@ -88,6 +102,7 @@ Item {
                         root.Window.window.close()
                 }
                 MinimalHoverIconButton {
+                    id: windowMinimizeButton
                     objectName: "windowMinimizeButton"
                     symbol: "minus"
                     size: 22

@@ -215,44 +215,55 @@ Item {
                 }
             }
 
-            Row {
+            // Shown while hovered, fading and growing from 0.92 in with the hover. The buttons
+            // are built when first shown: most cards of a long list are never hovered.
+            Item {
                 id: hoverButtons
                 objectName: "hoverButtons"
                 anchors.right: parent.right
-                spacing: 4
-                // Shown while hovered, fading and growing from 0.92 in with the hover.
+                width: hoverButtonsLoader.item ? hoverButtonsLoader.item.implicitWidth : 0
+                height: 20
                 visible: card.hovered || card.hoverProgress > 0
                 opacity: card.hoverProgress
                 scale: 0.92 + 0.08 * card.hoverProgress
 
-                MinimalHoverIconButton {
-                    objectName: card.isMinimized ? "restoreButton" : "minimizeButton"
-                    size: 20
-                    symbol: card.isMinimized ? "arrow.up.left.and.arrow.down.right" : "minus"
-                    tint: Theme.warning
-                    helpText: card.isMinimized
-                        ? Texts.text("Restore Window", "Pencereyi Geri Yükle", card.language)
-                        : Texts.text("Minimize (M)", "Küçült (M)", card.language)
-                    onActivated: card.minimizeRequested()
-                }
+                Loader {
+                    id: hoverButtonsLoader
+                    active: hoverButtons.visible
+                    sourceComponent: Row {
+                        objectName: "hoverButtonRow"
+                        spacing: 4
 
-                MinimalHoverIconButton {
-                    objectName: "closeButton"
-                    size: 20
-                    symbol: "xmark"
-                    tint: Theme.danger
-                    helpText: Texts.text("Close (W)", "Kapat (W)", card.language)
-                    onActivated: card.closeRequested()
-                }
+                        MinimalHoverIconButton {
+                            objectName: card.isMinimized ? "restoreButton" : "minimizeButton"
+                            size: 20
+                            symbol: card.isMinimized ? "arrow.up.left.and.arrow.down.right" : "minus"
+                            tint: Theme.warning
+                            helpText: card.isMinimized
+                                ? Texts.text("Restore Window", "Pencereyi Geri Yükle", card.language)
+                                : Texts.text("Minimize (M)", "Küçült (M)", card.language)
+                            onActivated: card.minimizeRequested()
+                        }
 
-                MinimalHoverIconButton {
-                    objectName: "quitButton"
-                    visible: card.hasQuit
-                    size: 20
-                    symbol: "power"
-                    tint: Theme.danger
-                    helpText: Texts.text("Quit " + card.appName, card.appName + " Çık", card.language)
-                    onActivated: card.quitRequested()
+                        MinimalHoverIconButton {
+                            objectName: "closeButton"
+                            size: 20
+                            symbol: "xmark"
+                            tint: Theme.danger
+                            helpText: Texts.text("Close (W)", "Kapat (W)", card.language)
+                            onActivated: card.closeRequested()
+                        }
+
+                        MinimalHoverIconButton {
+                            objectName: "quitButton"
+                            visible: card.hasQuit
+                            size: 20
+                            symbol: "power"
+                            tint: Theme.danger
+                            helpText: Texts.text("Quit " + card.appName, card.appName + " Çık", card.language)
+                            onActivated: card.quitRequested()
+                        }
+                    }
                 }
             }
         }

@@ -41,6 +41,8 @@ Q_SIGNALS:
     void appearanceChanged();
 
 private:
+    void paintLayers(QPainter *painter, const QRectF &bounds) const;
+
     qreal radius = 0;
     QColor baseColor = Qt::transparent;
     QVariantList gradientColors;

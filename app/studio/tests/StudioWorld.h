@@ -23,7 +23,7 @@ public:
     TabStudioViewModel &start(QSize size = StudioWindow::defaultSize)
     {
         TabStudioViewModel &vm = w.start();
-        window = std::make_unique<StudioWindow>(w.engine);
+        window = std::make_unique<StudioWindow>(w.engine, w.h.clock);
         window->attach(vm);
         window->resize(size);
         window->open();

@@ -90,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(Lists, WindowListReplacement,
         // One of the two kept windows moves: window 2 goes below window 4.
         ReplaceCase { "filteredAndRanked", { window(1), window(2), window(3), window(4) },
             { window(4), window(2, QStringLiteral("y")) }, { 2, 0 }, { 1 }, {}, { { 0, 2 } } },
+        // One window from the top to the bottom is one move, not one for each of the others.
+        ReplaceCase { "firstToLast", { window(1), window(2), window(3), window(4), window(5) },
+            { window(2), window(3), window(4), window(5), window(1) }, {}, {}, {}, { { 0, 5 } } },
+        ReplaceCase { "filteredInOrder", { window(1), window(2), window(3), window(4), window(5) },
+            { window(2), window(4) }, { 4, 2, 0 }, {} },
+        ReplaceCase { "swappedEnds", { window(1), window(2), window(3), window(4) },
+            { window(4), window(2), window(3), window(1) }, {}, {}, {}, { { 3, 0 }, { 1, 4 } } },
         ReplaceCase {
             "nothingInCommon", { window(1), window(2) }, { window(3), window(4), window(5) }, { 0 }, {}, { { 0, 2 } } },
         ReplaceCase { "emptied", { window(1) }, {}, { 0 }, {} }),

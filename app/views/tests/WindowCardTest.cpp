@@ -35,7 +35,10 @@ protected:
     QStringList shownButtons()
     {
         QStringList names;
-        QQuickItem *row = find("hoverButtons");
+        // The buttons are built when the card is first hovered.
+        QQuickItem *row = find("hoverButtonRow", find("hoverButtons"));
+        if (!row)
+            return names;
         for (QQuickItem *child : row->childItems()) {
             if (child->isVisible())
                 names.append(child->objectName());
