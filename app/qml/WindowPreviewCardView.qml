@@ -1,7 +1,6 @@
 import QtQuick
 import Swivra
 import QtQuick.Controls
-
 import "GlassColors.js" as GlassColors
 
 // The one card that shows a window everywhere: the switcher HUD, the Dock strip and the explorer.
@@ -36,10 +35,10 @@ Item {
     readonly property bool showsBadge: numberBadge >= 1 && numberBadge <= 9
     readonly property bool showsThumbnail: thumbnail.ready
 
-    signal focusRequested()
-    signal minimizeRequested()
-    signal closeRequested()
-    signal quitRequested()
+    signal focusRequested
+    signal minimizeRequested
+    signal closeRequested
+    signal quitRequested
 
     // Sizes of the two variants.
     readonly property real stackSpacing: compact ? 6 : 7
@@ -56,17 +55,22 @@ Item {
     // damped settle of about 0.22 s).
     property real hoverProgress: hovered ? 1 : 0
     property real selectionProgress: isSelected ? 1 : 0
-    Behavior on hoverProgress {
-        NumberAnimation { duration: 140; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+    Behavior on hoverProgress  {
+        NumberAnimation {
+            duration: 140
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        }
     }
-    Behavior on selectionProgress {
-        NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+    Behavior on selectionProgress  {
+        NumberAnimation {
+            duration: 220
+            easing.type: Easing.OutCubic
+        }
     }
 
-    readonly property color fillColor: isSelected ? Theme.white(0.13)
-        : GlassColors.mix(Theme.white(0.035), Theme.white(0.075), hoverProgress)
-    readonly property color borderColor: isSelected ? Theme.withOpacity(accent, 0.85)
-        : GlassColors.mix(Theme.white(0.06), Theme.white(0.18), hoverProgress)
+    readonly property color fillColor: isSelected ? Theme.white(0.13) : GlassColors.mix(Theme.white(0.035), Theme.white(0.075), hoverProgress)
+    readonly property color borderColor: isSelected ? Theme.withOpacity(accent, 0.85) : GlassColors.mix(Theme.white(0.06), Theme.white(0.18), hoverProgress)
     readonly property real borderWidth: isSelected ? 1.5 : 0.75
 
     implicitWidth: compact ? 192 : 224
@@ -90,7 +94,7 @@ Item {
     TapHandler {
         onTapped: eventPoint => {
             if (hitShape.contains(eventPoint.position))
-                card.focusRequested()
+                card.focusRequested();
         }
     }
 
@@ -115,6 +119,11 @@ Item {
         color: card.fillColor
         border.color: card.borderColor
         border.width: card.borderWidth
+        // The software renderer draws a scaled rounded rectangle from stretched pieces, which
+        // leaves seams across the border; drawn once unscaled and then scaled as a picture, it
+        // has none.
+        layer.enabled: card.scale !== 1 && GraphicsInfo.api === GraphicsInfo.Software
+        layer.smooth: true
     }
 
     Item {
@@ -239,9 +248,7 @@ Item {
                             size: 20
                             symbol: card.isMinimized ? "arrow.up.left.and.arrow.down.right" : "minus"
                             tint: Theme.warning
-                            helpText: card.isMinimized
-                                ? Texts.text("Restore Window", "Pencereyi Geri Yükle", card.language)
-                                : Texts.text("Minimize (M)", "Küçült (M)", card.language)
+                            helpText: card.isMinimized ? Texts.text("Restore Window", "Pencereyi Geri Yükle", card.language) : Texts.text("Minimize (M)", "Küçült (M)", card.language)
                             onActivated: card.minimizeRequested()
                         }
 
@@ -320,9 +327,7 @@ Item {
             antialiasing: true
             color: card.isMinimized ? Theme.warning : Theme.white(0.35)
 
-            readonly property string helpText: card.isMinimized
-                ? Texts.text("Minimized", "Küçültüldü", card.language)
-                : Texts.text("Hidden", "Gizli", card.language)
+            readonly property string helpText: card.isMinimized ? Texts.text("Minimized", "Küçültüldü", card.language) : Texts.text("Hidden", "Gizli", card.language)
 
             HoverHandler {
                 id: dotHover
