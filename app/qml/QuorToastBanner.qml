@@ -2,7 +2,7 @@ import QtQuick
 import Swivra
 
 // A capsule with a status symbol and one message: a warning triangle for errors, a check mark
-// otherwise. Long messages wrap within maximumWidth.
+// otherwise. Long messages wrap within maximumWidth, to three lines at most.
 Item {
     id: root
 
@@ -62,6 +62,9 @@ Item {
             font.pointSize: Theme.pt(12)
             font.weight: Font.Medium
             wrapMode: Text.Wrap
+            // A message built from outside text (a pasted identifier) could run to hundreds of lines.
+            maximumLineCount: 3
+            elide: Text.ElideRight
             textFormat: Text.PlainText
         }
     }

@@ -408,6 +408,32 @@ TEST(StudioWindow, ToastShowsItsTextAndLeavesAfterItsTime)
     EXPECT_EQ(one(s.view(), "toastBanner"), nullptr);
 }
 
+// A pasted exclusion of 10,000 characters is kept whole (it is what the user asked for), but its
+// chip and the toast that confirms it stay within the window.
+TEST(StudioWindow, AVeryLongExclusionIsKeptAndShownWithinBounds)
+{
+    StudioWorld s;
+    TabStudioViewModel &vm = s.start(QSize(1200, 1400));
+    vm.setSelectedTab(TabStudioTab::settings);
+    s.settle();
+    const QString id = QStringLiteral("com.example.") + QString(10000 - 12, u'x');
+    vm.services().addExcludedBundleID(id);
+    s.settle();
+    EXPECT_EQ(storedConfig(s).excludedBundleIDs, QStringList { id });
+
+    QQuickItem *chips = one(s.view(), "excludedChips");
+    ASSERT_NE(chips, nullptr);
+    const QList<QQuickItem *> chip = all(s.view(), "excludedChip");
+    ASSERT_EQ(chip.size(), 1);
+    EXPECT_LE(chip[0]->width(), chips->width());
+    EXPECT_LT(chip[0]->height(), 40);
+
+    QQuickItem *message = one(s.view(), "toastMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_LE(message->width(), 520);
+    EXPECT_LT(message->height(), 80) << "a few lines, not the whole identifier";
+}
+
 TEST(StudioWindow, CardActionsReachTheRightWindow)
 {
     StudioWorld s;
