@@ -67,25 +67,25 @@ half=$((width / 2))
 xrandr --setmonitor left "${half}/300x${height}/240+0+0" screen >/dev/null 2>&1 || true
 xrandr --setmonitor right "$((width - half))/300x${height}/240+${half}+0" none >/dev/null 2>&1 || true
 
+# Waits up to 10 s for the root window to carry the property $1.
+wait_for_root_property() {
+  for _ in $(seq 1 200); do
+    if xprop -root "$1" 2>/dev/null | grep -q "window id"; then
+      return
+    fi
+    sleep 0.05
+  done
+}
+
 openbox --config-file "$here/desktop/openbox-rc.xml" >"$workdir/openbox.log" 2>&1 &
 pids+=($!)
 # The window manager is up once it names its check window on the root.
-for _ in $(seq 1 200); do
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-    break
-  fi
-  sleep 0.05
-done
+wait_for_root_property _NET_SUPPORTING_WM_CHECK
 
 if [ "$panel" = 1 ] && command -v tint2 >/dev/null 2>&1; then
   tint2 -c "$here/desktop/tint2rc" >"$workdir/tint2.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 1 200); do
-    if xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"; then
-      break
-    fi
-    sleep 0.05
-  done
+  wait_for_root_property _NET_CLIENT_LIST
 fi
 
 if [ "$bare" = 0 ]; then

@@ -158,18 +158,16 @@ Item {
                             root.versionBadgeClicked();
                         }
                     }
-                    StudioPlainSymbolButton {
-                        objectName: "feedbackButton"
+                    // The web feedback page; on a desktop that cannot open it (no browser
+                    // registered), the in-app form instead, so the note can still be sent.
+                    QuorFeedbackButton {
                         anchors.verticalCenter: parent.verticalCenter
-                        symbol: "bubble.left.and.bubble.right.fill"
-                        size: 13
-                        tint: Theme.white(0.75)
-                        helpText: root.t("Send Feedback", "Geri Bildirim Gönder")
-                        onActivated: {
+                        language: root.language
+                        onPageUnavailable: {
                             if (root.actions)
-                                root.actions.sendFeedback();
-                            root.feedbackClicked();
+                                root.actions.isFeedbackSheetPresented = true;
                         }
+                        onActivated: root.feedbackClicked()
                     }
                     Rectangle {
                         objectName: "statusPill"

@@ -48,11 +48,7 @@ bool MenuBarActions::isAltTabTapActive() const
 
 void MenuBarActions::toggleSwitcher()
 {
-    StudioSwitcher &switcher = viewModel.switcher();
-    if (switcher.isSwitcherVisible())
-        switcher.dismissSwitcherVisuals();
-    else
-        switcher.openSwitcher(false, 0);
+    viewModel.switcher().toggleSwitcherHUD();
 }
 
 void MenuBarActions::focusWindowAt(int row)

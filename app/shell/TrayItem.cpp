@@ -94,14 +94,8 @@ void TrayItem::rebuildMenu()
     const SwivraConfig &config = shared.config();
     const auto t
         = [&shared](const char *en, const char *tr) { return shared.t(QString::fromUtf8(en), QString::fromUtf8(tr)); };
-    QAction *toggle
-        = menu->addAction(t("Toggle Window Switcher HUD", "Pencere Değiştirici HUD Aç/Kapat"), this, [this] {
-              StudioSwitcher &switcher = viewModel.switcher();
-              if (switcher.isSwitcherVisible())
-                  switcher.dismissSwitcherVisuals();
-              else
-                  switcher.openSwitcher(false, 0);
-          });
+    QAction *toggle = menu->addAction(t("Toggle Window Switcher HUD", "Pencere Değiştirici HUD Aç/Kapat"), this,
+        [this] { viewModel.switcher().toggleSwitcherHUD(); });
     toggle->setShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_W));
     menu->addAction(t("Refresh Open & Minimized Windows", "Açık ve Küçültülen Pencereleri Yenile"), this,
             [this] { viewModel.shared().refreshWindows(true); })

@@ -8,8 +8,8 @@
 #include "app/viewmodel/StudioWindowActions.h"
 #include "app/viewmodel/TabStudioViewModel.h"
 #include "core/model/WindowCatalogEngine.h"
-#include "kit/feedback/QuorFeedbackService.h"
 #include "kit/foundation/QuorMainThread.h"
+#include "kit/foundation/QuorRawValue.h"
 #include "kit/localization/QuorLanguage.h"
 #include "kit/logging/QuorAppVersion.h"
 
@@ -146,11 +146,7 @@ void StudioViewActions::recaptureThumbnails()
 
 void StudioViewActions::togglePreviewSwitcher()
 {
-    StudioSwitcher &switcher = model.switcher();
-    if (switcher.isSwitcherVisible())
-        switcher.dismissSwitcherVisuals();
-    else
-        switcher.openSwitcher(false, 0);
+    model.switcher().toggleSwitcherHUD();
 }
 
 void StudioViewActions::setLanguage(const QString &code)
@@ -160,17 +156,6 @@ void StudioViewActions::setLanguage(const QString &code)
         return;
     model.shared().setLanguage(*language);
     QuorLanguage::setCurrent(*language);
-}
-
-void StudioViewActions::sendFeedback()
-{
-    const bool opened = QuorFeedbackService::openInBrowser({ .appName = QStringLiteral("Swivra"),
-        .version = QuorAppVersion::current(),
-        .kind = QuorFeedbackKind::feature,
-        .language = model.shared().language(),
-        .baseURL = std::nullopt });
-    if (!opened)
-        setFeedbackSheetPresented(true);
 }
 
 void StudioViewActions::setFeedbackSheetPresented(bool presented)
@@ -234,10 +219,7 @@ bool StudioViewActions::setAppearanceStyle(const QString &raw)
 
 QStringList StudioViewActions::appearanceStyles() const
 {
-    QStringList list;
-    for (SwitcherAppearanceStyle style : allSwitcherAppearanceStyles())
-        list.append(rawValue(style));
-    return list;
+    return quorRawValues(allSwitcherAppearanceStyles());
 }
 
 QString StudioViewActions::styleTitle(const QString &raw) const
@@ -254,10 +236,7 @@ QString StudioViewActions::styleSubtitle(const QString &raw) const
 
 QStringList StudioViewActions::thumbnailQualities() const
 {
-    QStringList list;
-    for (ThumbnailQuality quality : allThumbnailQualities())
-        list.append(rawValue(quality));
-    return list;
+    return quorRawValues(allThumbnailQualities());
 }
 
 QString StudioViewActions::qualityTitle(const QString &raw) const

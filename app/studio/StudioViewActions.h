@@ -54,9 +54,6 @@ public:
     // Hides the switcher when it is shown, else opens it for typing.
     Q_INVOKABLE void togglePreviewSwitcher();
     Q_INVOKABLE void setLanguage(const QString &code);
-    // The header's feedback button: the web feedback page in the browser; when the desktop cannot
-    // open it (no browser registered), the in-app form instead, so the note can still be sent.
-    Q_INVOKABLE void sendFeedback();
     bool isFeedbackSheetPresented() const { return feedbackSheetPresented; }
     void setFeedbackSheetPresented(bool presented);
 

@@ -73,12 +73,8 @@ void StudioServices::registerGlobalHotkeys()
     (void)context.hotkeyManager.registerHotkey(
         { .keyCode = SwitcherKeyTable::toggleKeyCode, .carbonModifiers = SwitcherKeyTable::toggleHotkeyModifiers },
         [switcher = QPointer(context.switcher)] {
-            if (!switcher)
-                return;
-            if (switcher->isSwitcherVisible())
-                switcher->dismissSwitcherVisuals();
-            else
-                switcher->openSwitcher(false, 0);
+            if (switcher)
+                switcher->toggleSwitcherHUD();
         });
 }
 

@@ -47,6 +47,18 @@ QList<qsizetype> wholeList(qsizetype size)
     return positions;
 }
 
+// Whether `positions` are 0, 1, ..., sourceSize - 1.
+bool listsWholeSource(const QList<qsizetype> &positions, qsizetype sourceSize)
+{
+    if (positions.size() != sourceSize)
+        return false;
+    for (qsizetype i = 0; i < sourceSize; ++i) {
+        if (positions[i] != i)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int TabWindowListModel::count() const
@@ -132,8 +144,7 @@ void TabWindowListModel::replaceAll(const QList<TabWindowItem> &newSource, const
     for (qsizetype row = 0; row < positions.size(); ++row)
         rows[size_t(row)] = base + positions[row];
     source = newSource;
-    rowsAreSource = positions.size() == newSource.size()
-        && std::equal(positions.begin(), positions.end(), wholeList(positions.size()).begin());
+    rowsAreSource = listsWholeSource(positions, newSource.size());
     itemsCacheValid = false;
     itemsCache.clear();
 }
@@ -342,8 +353,7 @@ bool TabWindowListModel::setMatches(const QList<TabWindowItem> &newSource, const
     spill.clear();
     phase = Phase::settled;
 
-    rowsAreSource
-        = newCount == newSource.size() && std::equal(positions.begin(), positions.end(), wholeList(newCount).begin());
+    rowsAreSource = listsWholeSource(positions, newSource.size());
     for (qsizetype row = 0; row < newCount; ++row) {
         if (changed[size_t(row)]) {
             const QModelIndex at = index(int(row));

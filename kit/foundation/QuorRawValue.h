@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 
@@ -13,6 +14,15 @@ template<typename Enum, typename Cases> std::optional<Enum> quorCaseFromRawValue
             return value;
     }
     return std::nullopt;
+}
+
+// The raw values of `allCases`, in order.
+template<typename Cases> QStringList quorRawValues(const Cases &allCases)
+{
+    QStringList values;
+    for (const auto value : allCases)
+        values.append(rawValue(value));
+    return values;
 }
 
 } // namespace swivra

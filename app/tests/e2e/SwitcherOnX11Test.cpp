@@ -38,17 +38,8 @@ protected:
 
     TabStudioViewModel &start()
     {
-        TabStudioDependencies dependencies {
-            .platform = *desktop,
-            .scheduler = scheduler,
-            .accessibilityExecutor = accessibilityExecutor,
-            .thumbnailExecutor = thumbnailExecutor,
-            .utilityExecutor = utilityExecutor,
-            .configStore = TabConfigStore(folder.path()),
-            .logger = logger(),
-            .makeSwitcherOverlay = [](const SwitcherOverlayParts &) { return std::make_unique<NoPanel>(); },
-            .makeDockPreviewOverlay = {},
-        };
+        TabStudioDependencies dependencies = viewModelDependencies();
+        dependencies.makeSwitcherOverlay = [](const SwitcherOverlayParts &) { return std::make_unique<NoPanel>(); };
         model = std::make_unique<TabStudioViewModel>(std::move(dependencies));
         return *model;
     }

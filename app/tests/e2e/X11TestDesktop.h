@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodel/TabStudioDependencies.h"
 #include "backends/x11/X11Desktop.h"
 #include "backends/x11/X11Session.h"
 #include "core/async/QtScheduler.h"
@@ -120,6 +121,21 @@ public:
     {
         return std::make_shared<QuorAppLogger>(QuorAppLogger::Options {
             .appName = QStringLiteral("Swivra"), .directory = folder.filePath(QStringLiteral("logs")) });
+    }
+
+    // A view model's dependencies over this desktop, its clock and executors; the overlays are
+    // the caller's.
+    TabStudioDependencies viewModelDependencies()
+    {
+        return {
+            .platform = *desktop,
+            .scheduler = scheduler,
+            .accessibilityExecutor = accessibilityExecutor,
+            .thumbnailExecutor = thumbnailExecutor,
+            .utilityExecutor = utilityExecutor,
+            .configStore = TabConfigStore(folder.path()),
+            .logger = logger(),
+        };
     }
 
     QTemporaryDir folder;

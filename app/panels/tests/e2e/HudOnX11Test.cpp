@@ -47,19 +47,12 @@ protected:
             windows.append(launch(QString::fromLatin1(name)));
         ASSERT_TRUE(settle([&] { return active() == windows.last(); }));
         panels = std::make_unique<StudioPanels>(engine, desktop->displays());
-        model = std::make_unique<TabStudioViewModel>(TabStudioDependencies {
-            .platform = *desktop,
-            .scheduler = scheduler,
-            .accessibilityExecutor = accessibilityExecutor,
-            .thumbnailExecutor = thumbnailExecutor,
-            .utilityExecutor = utilityExecutor,
-            .configStore = TabConfigStore(folder.path()),
-            .logger = logger(),
-            .makeSwitcherOverlay
-            = [this](const SwitcherOverlayParts &parts) { return panels->makeSwitcherOverlay(parts); },
-            .makeDockPreviewOverlay
-            = [this](const DockPreviewOverlayParts &parts) { return panels->makeDockPreviewOverlay(parts); },
-        });
+        TabStudioDependencies dependencies = viewModelDependencies();
+        dependencies.makeSwitcherOverlay
+            = [this](const SwitcherOverlayParts &parts) { return panels->makeSwitcherOverlay(parts); };
+        dependencies.makeDockPreviewOverlay
+            = [this](const DockPreviewOverlayParts &parts) { return panels->makeDockPreviewOverlay(parts); };
+        model = std::make_unique<TabStudioViewModel>(std::move(dependencies));
         // The panel has rendered once, off screen, before the first session.
         ASSERT_TRUE(waitUntil([&] { return hud().panel().hasRendered(); }));
     }
