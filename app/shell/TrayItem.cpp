@@ -96,13 +96,13 @@ void TrayItem::rebuildMenu()
         = [&shared](const char *en, const char *tr) { return shared.t(QString::fromUtf8(en), QString::fromUtf8(tr)); };
     QAction *toggle = menu->addAction(t("Toggle Window Switcher HUD", "Pencere Değiştirici HUD Aç/Kapat"), this,
         [this] { viewModel.switcher().toggleSwitcherHUD(); });
-    toggle->setShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_W));
+    toggle->setShortcut(QKeySequence(Qt::ALT | Qt::META | Qt::Key_W));
     menu->addAction(t("Refresh Open & Minimized Windows", "Açık ve Küçültülen Pencereleri Yenile"), this,
             [this] { viewModel.shared().refreshWindows(true); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+        ->setShortcut(QKeySequence(Qt::META | Qt::Key_R));
     menu->addAction(t("Test Live Dock Preview", "Canlı Dock Önizlemeyi Test Et"), this,
             [this] { viewModel.dockPreview().simulateDockPreviewTest(); })
-        ->setShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_D));
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::META | Qt::Key_D));
     menu->addSeparator();
     menu->addAction(config.enableAltTabCapture ? t("Disable ⌥Tab Capture", "⌥Tab Yakalamayı Kapat")
                                                : t("Enable ⌥Tab Capture", "⌥Tab Yakalamayı Aç"),

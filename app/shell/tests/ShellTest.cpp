@@ -231,6 +231,24 @@ TEST(CommandMenu, TitlesFollowTheConfigurationAndTheLanguage)
     EXPECT_TRUE(turkish.contains(QStringLiteral("Çıkış")));
 }
 
+// Option is Alt and Command is Super here: the menu names the keys the global hot key listens to.
+TEST(CommandMenu, ShortcutsUseAltAndSuper)
+{
+    PanelWorld w;
+    w.addApps(1);
+    w.start();
+    Shell shell(w);
+    TrayItem tray(*w.h.model, shell.popover, *w.h.logger, {}, {});
+    Q_EMIT tray.commandMenu().aboutToShow();
+    QStringList shortcuts;
+    for (QAction *action : tray.commandMenu().actions()) {
+        if (!action->shortcut().isEmpty())
+            shortcuts.append(action->shortcut().toString(QKeySequence::PortableText));
+    }
+    EXPECT_EQ(shortcuts,
+        QStringList({ QStringLiteral("Meta+Alt+W"), QStringLiteral("Meta+R"), QStringLiteral("Meta+Alt+D") }));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
