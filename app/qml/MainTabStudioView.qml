@@ -16,9 +16,6 @@ Item {
     property QtObject actions
     property color accent: Theme.accent
 
-    signal versionBadgeClicked
-    signal feedbackClicked
-
     readonly property QtObject shared: viewModel ? viewModel.shared : null
     readonly property QtObject services: viewModel ? viewModel.services : null
     readonly property string language: shared ? shared.languageCode : "en"
@@ -155,7 +152,6 @@ Item {
                         onClicked: {
                             if (root.viewModel)
                                 root.viewModel.isVersionLogsSheetPresented = true;
-                            root.versionBadgeClicked();
                         }
                     }
                     // The web feedback page; on a desktop that cannot open it (no browser
@@ -167,7 +163,6 @@ Item {
                             if (root.actions)
                                 root.actions.isFeedbackSheetPresented = true;
                         }
-                        onActivated: root.feedbackClicked()
                     }
                     Rectangle {
                         objectName: "statusPill"

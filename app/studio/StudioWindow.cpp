@@ -105,9 +105,6 @@ void StudioWindow::build()
             messages.append(error.toString());
         qFatal("The studio view could not be built: %s", qPrintable(messages.join(QLatin1Char('\n'))));
     }
-    QQuickItem *root = rootObject();
-    connect(root, SIGNAL(versionBadgeClicked()), this, SIGNAL(versionBadgeClicked()));
-    connect(root, SIGNAL(feedbackClicked()), this, SIGNAL(feedbackClicked()));
 }
 
 void StudioWindow::open()

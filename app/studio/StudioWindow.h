@@ -55,11 +55,6 @@ public:
     QQuickItem *view() const;
     StudioViewActions *actions() const { return viewActions.get(); }
 
-Q_SIGNALS:
-    // The header's version badge and feedback button: the sheets are the application's.
-    void versionBadgeClicked();
-    void feedbackClicked();
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
